@@ -9,6 +9,13 @@ namespace zentak::image {
 // depths below 8), as the screen delivers them.
 enum class ByteOrder : std::uint8_t { LsbFirst, MsbFirst };
 
+struct PaletteColor {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const PaletteColor&) const = default;
+};
+
 // The pixels of a capture exactly as the screen delivered them: the screen's
 // own depth and pixel format, rows top first, each row `bytesPerLine` long.
 // Palette screens (depth 1, 4 or 8) deliver indices into the screen's colour
@@ -25,15 +32,11 @@ struct DeviceBitmap {
     ByteOrder byteOrder = ByteOrder::LsbFirst;
     ByteOrder bitOrder = ByteOrder::LsbFirst;  // pixels within a byte, depths below 8
     std::vector<std::uint8_t> pixels;
+    // The screen's colour map at the moment of the grab, on a screen that has
+    // one (at most 256 entries); empty on a direct-colour screen.
+    std::vector<PaletteColor> colormap;
 
     bool isPaletteBased() const { return redMask == 0 && greenMask == 0 && blueMask == 0; }
-};
-
-struct PaletteColor {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    bool operator==(const PaletteColor&) const = default;
 };
 
 // The snapshot of the screen's colour map taken at capture time. A screen
