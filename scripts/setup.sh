@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libx11-dev libxext-dev libxtst-dev
+  qt6-base-dev libx11-dev libxext-dev libxtst-dev libxfixes-dev
   # running on a desktop and on a virtual one
   xvfb openbox x11-utils x11-apps xterm fonts-ipafont-gothic
   # desktop tests: pointer, clipboard, printing
