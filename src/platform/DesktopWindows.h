@@ -39,4 +39,4 @@ public:
     virtual void bringToTop(WindowId window) = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

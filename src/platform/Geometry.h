@@ -41,4 +41,4 @@ struct Rect {
     }
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

@@ -51,4 +51,4 @@ public:
     virtual bool isTracking() const = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

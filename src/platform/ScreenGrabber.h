@@ -20,4 +20,4 @@ public:
     virtual bool grab(const Rect& area, image::DeviceBitmap& bitmap) = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

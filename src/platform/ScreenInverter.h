@@ -26,4 +26,4 @@ public:
     virtual void flush() = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

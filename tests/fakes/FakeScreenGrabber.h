@@ -13,7 +13,10 @@ namespace zentak::fakes {
 // nothing for an empty area) and remembers every area it was asked for.
 class FakeScreenGrabber final : public platform::ScreenGrabber {
 public:
-    explicit FakeScreenGrabber(platform::Rect screen = { 0, 0, 1280, 1024 }) : screen(screen) { }
+    explicit FakeScreenGrabber(platform::Rect screen = { 0, 0, 1280, 1024 })
+        : screen(screen)
+    {
+    }
 
     bool grab(const platform::Rect& area, image::DeviceBitmap& bitmap) override
     {
@@ -45,10 +48,11 @@ public:
 
     platform::Rect screen;
     std::function<std::uint32_t(int, int)> pixelAt = [](int x, int y) {
-        return (static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) * 40503u) & 0xffffffu;
+        return (static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) * 40503u)
+            & 0xffffffu;
     };
-    bool failGrabs = false;                 // every grab fails, as when the screen cannot be read
-    std::vector<platform::Rect> requests;   // every area asked for, as given
+    bool failGrabs = false; // every grab fails, as when the screen cannot be read
+    std::vector<platform::Rect> requests; // every area asked for, as given
 };
 
-}  // namespace zentak::fakes
+} // namespace zentak::fakes

@@ -15,9 +15,6 @@ X11Connection::~X11Connection()
         XCloseDisplay(m_display);
 }
 
-Window X11Connection::root() const
-{
-    return m_display ? RootWindow(m_display, m_screen) : None;
-}
+Window X11Connection::root() const { return m_display ? RootWindow(m_display, m_screen) : None; }
 
-}  // namespace zentak::platform::x11
+} // namespace zentak::platform::x11

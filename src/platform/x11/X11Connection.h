@@ -27,4 +27,4 @@ private:
     int m_screen = 0;
 };
 
-}  // namespace zentak::platform::x11
+} // namespace zentak::platform::x11

@@ -3,13 +3,15 @@
 namespace zentak::platform::x11 {
 namespace {
 
-// The innermost live trap. Xlib calls its error handler on the thread that
-// reads the reply; the program talks to X from its one user-interface thread.
-thread_local X11ErrorTrap* t_innermostTrap = nullptr;
+    // The innermost live trap. Xlib calls its error handler on the thread that
+    // reads the reply; the program talks to X from its one user-interface thread.
+    thread_local X11ErrorTrap* t_innermostTrap = nullptr;
 
-}  // namespace
+} // namespace
 
-X11ErrorTrap::X11ErrorTrap(Display* display) : m_display(display), m_outer(t_innermostTrap)
+X11ErrorTrap::X11ErrorTrap(Display* display)
+    : m_display(display)
+    , m_outer(t_innermostTrap)
 {
     // Errors of requests made before the trap belong to whoever made them.
     XSync(m_display, False);
@@ -47,4 +49,4 @@ int X11ErrorTrap::handleError(Display* display, XErrorEvent* event)
     return previous ? previous(display, event) : 0;
 }
 
-}  // namespace zentak::platform::x11
+} // namespace zentak::platform::x11

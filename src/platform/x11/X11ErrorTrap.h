@@ -33,4 +33,4 @@ private:
     int m_errorCode = 0;
 };
 
-}  // namespace zentak::platform::x11
+} // namespace zentak::platform::x11

@@ -14,31 +14,31 @@
 namespace zentak::platform::x11 {
 namespace {
 
-void clear(image::DeviceBitmap& bitmap)
-{
-    bitmap.width = 0;
-    bitmap.height = 0;
-    bitmap.pixels.clear();
-    bitmap.colormap.clear();
-}
+    void clear(image::DeviceBitmap& bitmap)
+    {
+        bitmap.width = 0;
+        bitmap.height = 0;
+        bitmap.pixels.clear();
+        bitmap.colormap.clear();
+    }
 
-// X colours carry 16 bits per channel; 0xFFFF must become 0xFF and 0x8080
-// must become 0x80, so scale with rounding rather than dropping the low byte
-// of values that are not multiples of 0x101.
-std::uint8_t toEightBits(unsigned short value)
-{
-    return static_cast<std::uint8_t>((value * 255u + 32767u) / 65535u);
-}
+    // X colours carry 16 bits per channel; 0xFFFF must become 0xFF and 0x8080
+    // must become 0x80, so scale with rounding rather than dropping the low byte
+    // of values that are not multiples of 0x101.
+    std::uint8_t toEightBits(unsigned short value)
+    {
+        return static_cast<std::uint8_t>((value * 255u + 32767u) / 65535u);
+    }
 
-void copyPixels(const XImage& image, image::DeviceBitmap& bitmap)
-{
-    const std::size_t bytes = static_cast<std::size_t>(image.bytes_per_line) * image.height;
-    // resize() keeps the storage of a bitmap that is grabbed into again.
-    bitmap.pixels.resize(bytes);
-    std::memcpy(bitmap.pixels.data(), image.data, bytes);
-}
+    void copyPixels(const XImage& image, image::DeviceBitmap& bitmap)
+    {
+        const std::size_t bytes = static_cast<std::size_t>(image.bytes_per_line) * image.height;
+        // resize() keeps the storage of a bitmap that is grabbed into again.
+        bitmap.pixels.resize(bytes);
+        std::memcpy(bitmap.pixels.data(), image.data, bytes);
+    }
 
-}  // namespace
+} // namespace
 
 X11ScreenGrabber::X11ScreenGrabber(X11Connection& connection, Transfer transfer)
     : m_display(connection.display())
@@ -163,7 +163,7 @@ bool X11ScreenGrabber::ensureSegment(std::size_t bytes)
 void X11ScreenGrabber::releaseImageHeader()
 {
     if (m_sharedImage) {
-        m_sharedImage->data = nullptr;  // the segment is not the image's to free
+        m_sharedImage->data = nullptr; // the segment is not the image's to free
         XDestroyImage(m_sharedImage);
         m_sharedImage = nullptr;
     }
@@ -213,7 +213,8 @@ void X11ScreenGrabber::snapshotColormap(image::DeviceBitmap& bitmap) const
         return;
     bitmap.colormap.reserve(colors.size());
     for (const XColor& color : colors)
-        bitmap.colormap.push_back({ toEightBits(color.red), toEightBits(color.green), toEightBits(color.blue) });
+        bitmap.colormap.push_back(
+            { toEightBits(color.red), toEightBits(color.green), toEightBits(color.blue) });
 }
 
-}  // namespace zentak::platform::x11
+} // namespace zentak::platform::x11

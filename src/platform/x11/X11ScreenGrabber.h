@@ -18,8 +18,8 @@ class X11ScreenGrabber final : public ScreenGrabber {
 public:
     enum class Transfer { SharedMemoryWhereAvailable, PlainRequestsOnly };
 
-    explicit X11ScreenGrabber(X11Connection& connection,
-        Transfer transfer = Transfer::SharedMemoryWhereAvailable);
+    explicit X11ScreenGrabber(
+        X11Connection& connection, Transfer transfer = Transfer::SharedMemoryWhereAvailable);
     ~X11ScreenGrabber() override;
     X11ScreenGrabber(const X11ScreenGrabber&) = delete;
     X11ScreenGrabber& operator=(const X11ScreenGrabber&) = delete;
@@ -47,7 +47,7 @@ private:
     bool m_lastGrabShared = false;
     XShmSegmentInfo m_segment {};
     std::size_t m_segmentSize = 0;
-    XImage* m_sharedImage = nullptr;  // header over the segment, remade when the size changes
+    XImage* m_sharedImage = nullptr; // header over the segment, remade when the size changes
 };
 
-}  // namespace zentak::platform::x11
+} // namespace zentak::platform::x11

@@ -29,10 +29,7 @@ inline bool waitUntil(const std::function<bool()>& condition,
     return true;
 }
 
-inline std::uint32_t depthMask(int depth)
-{
-    return depth >= 32 ? 0xffffffffu : (1u << depth) - 1u;
-}
+inline std::uint32_t depthMask(int depth) { return depth >= 32 ? 0xffffffffu : (1u << depth) - 1u; }
 
 // A pixel value for every screen position that differs from its neighbours in
 // every bit position sooner or later, valid at any depth.
@@ -70,7 +67,8 @@ public:
         const int depth = DefaultDepth(display, screen);
         XImage* image = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(depth),
             ZPixmap, 0, nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
-        image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * height));
+        image->data
+            = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * height));
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column)
                 XPutPixel(image, column, row, pixelAt(x + column, y + row));
@@ -108,8 +106,9 @@ inline std::uint32_t pixelAt(const image::DeviceBitmap& bitmap, int x, int y)
     case 24:
         return static_cast<std::uint32_t>(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
     default:
-        return static_cast<std::uint32_t>(row[4 * x]) | static_cast<std::uint32_t>(row[4 * x + 1]) << 8 |
-            static_cast<std::uint32_t>(row[4 * x + 2]) << 16 | static_cast<std::uint32_t>(row[4 * x + 3]) << 24;
+        return static_cast<std::uint32_t>(row[4 * x]) | static_cast<std::uint32_t>(row[4 * x + 1]) << 8
+            | static_cast<std::uint32_t>(row[4 * x + 2]) << 16
+            | static_cast<std::uint32_t>(row[4 * x + 3]) << 24;
     }
 }
 
@@ -122,4 +121,4 @@ inline std::uint32_t screenPixel(Display* display, int x, int y)
     return value;
 }
 
-}  // namespace zentak::testing
+} // namespace zentak::testing
