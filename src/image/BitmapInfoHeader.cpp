@@ -4,8 +4,8 @@
 
 namespace zentak::image {
 
-BitmapInfoHeader BitmapInfoHeader::ForPicture(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
-                                              std::uint32_t sizeImage)
+BitmapInfoHeader BitmapInfoHeader::ForPicture(
+    std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t sizeImage)
 {
     BitmapInfoHeader header;
     header.biWidth = width;
@@ -47,4 +47,4 @@ void BitmapInfoHeader::Store(std::uint8_t* bytes) const
     StoreLe32(bytes + 36, biClrImportant);
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

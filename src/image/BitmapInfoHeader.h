@@ -25,8 +25,8 @@ struct BitmapInfoHeader {
     std::uint32_t biClrImportant = 0;
 
     // The header every block made here carries: BI_RGB, bottom row first.
-    static BitmapInfoHeader ForPicture(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
-                                       std::uint32_t sizeImage);
+    static BitmapInfoHeader ForPicture(
+        std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t sizeImage);
 
     static BitmapInfoHeader Load(const std::uint8_t* bytes);
     void Store(std::uint8_t* bytes) const;
@@ -34,4 +34,4 @@ struct BitmapInfoHeader {
     bool operator==(const BitmapInfoHeader&) const = default;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

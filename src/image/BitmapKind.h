@@ -16,4 +16,4 @@ constexpr BitmapKind kBitmapKind16Bit = 4;
 constexpr BitmapKind kBitmapKind24Bit = 5;
 constexpr BitmapKind kBitmapKindAllFiles = 6;
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -5,21 +5,24 @@
 namespace zentak::image {
 namespace {
 
-constexpr std::align_val_t kBlockAlignment{16};
+    constexpr std::align_val_t kBlockAlignment { 16 };
 
-class HeapBlockAllocator final : public BlockAllocator {
-public:
-    void* Allocate(std::size_t bytes) noexcept override
-    {
-        return ::operator new(bytes, kBlockAlignment, std::nothrow);
-    }
-    void Release(void* storage, std::size_t) noexcept override { ::operator delete(storage, kBlockAlignment); }
-};
+    class HeapBlockAllocator final : public BlockAllocator {
+    public:
+        void* Allocate(std::size_t bytes) noexcept override
+        {
+            return ::operator new(bytes, kBlockAlignment, std::nothrow);
+        }
+        void Release(void* storage, std::size_t) noexcept override
+        {
+            ::operator delete(storage, kBlockAlignment);
+        }
+    };
 
-HeapBlockAllocator g_heapAllocator;
-BlockAllocator* g_currentAllocator = &g_heapAllocator;
+    HeapBlockAllocator g_heapAllocator;
+    BlockAllocator* g_currentAllocator = &g_heapAllocator;
 
-}  // namespace
+} // namespace
 
 BlockAllocator& CurrentBlockAllocator() noexcept { return *g_currentAllocator; }
 
@@ -30,4 +33,4 @@ BlockAllocator* InstallBlockAllocator(BlockAllocator* allocator) noexcept
     return previous;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -23,4 +23,4 @@ BlockAllocator& CurrentBlockAllocator() noexcept;
 // goes back to the allocator that made it.
 BlockAllocator* InstallBlockAllocator(BlockAllocator* allocator) noexcept;
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -43,4 +43,4 @@ private:
     std::uint8_t* m_bytes;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

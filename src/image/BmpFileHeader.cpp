@@ -23,4 +23,4 @@ void BmpFileHeader::Store(std::uint8_t* bytes) const
     StoreLe32(bytes + 10, bfOffBits);
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -8,7 +8,7 @@ namespace zentak::image {
 // The 14 bytes in front of a packed DIB that make it a BMP file.
 struct BmpFileHeader {
     static constexpr std::uint32_t kBytes = 14;
-    static constexpr std::uint16_t kTypeBm = 0x4d42;  // "BM"
+    static constexpr std::uint16_t kTypeBm = 0x4d42; // "BM"
 
     std::uint16_t bfType = kTypeBm;
     std::uint32_t bfSize = 0;
@@ -23,4 +23,4 @@ struct BmpFileHeader {
     void Store(std::uint8_t* bytes) const;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

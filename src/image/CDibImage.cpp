@@ -29,8 +29,8 @@ const std::uint8_t* CDibImage::PixelData(const std::uint8_t* header)
     return header + LoadLe32(header) + ColorTableBytes(header);
 }
 
-bool CDibImage::LockParts(const MemoryBlock& block, std::uint8_t*& header, std::uint8_t*& colorTable,
-                          std::uint8_t*& pixels)
+bool CDibImage::LockParts(
+    const MemoryBlock& block, std::uint8_t*& header, std::uint8_t*& colorTable, std::uint8_t*& pixels)
 {
     BlockLock lock(block);
     if (!lock || lock.size() < BitmapInfoHeader::kBytes)
@@ -75,4 +75,4 @@ MemoryBlock CDibImage::CloneBlock(const MemoryBlock& block)
     return clone;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -40,8 +40,8 @@ public:
     // Locks `block` and gives the addresses of its header, colour table and
     // rows; false (nothing set, nothing locked) when it cannot be locked. The
     // caller unlocks the block when done.
-    static bool LockParts(const MemoryBlock& block, std::uint8_t*& header, std::uint8_t*& colorTable,
-                          std::uint8_t*& pixels);
+    static bool LockParts(
+        const MemoryBlock& block, std::uint8_t*& header, std::uint8_t*& colorTable, std::uint8_t*& pixels);
 
     // Copies the block's header, completed: a biSizeImage of 0 becomes
     // stride x height and a biClrUsed of 0 the colour count. The block is not
@@ -66,13 +66,14 @@ public:
     // depth). Up to 8 bits (0 included) it is read again from the device
     // bitmap with the document's palette; from 9 bits on it is converted from
     // `block`. Takes over `block` and frees it; none on failure.
-    static MemoryBlock ConvertDepth(MemoryBlock block, std::uint16_t depth, const DeviceBitmap& bitmap,
-                                    const ScreenPalette& palette);
+    static MemoryBlock ConvertDepth(
+        MemoryBlock block, std::uint16_t depth, const DeviceBitmap& bitmap, const ScreenPalette& palette);
 
     // The device bitmap as a new block at 1, 4 or 8 bits, with its colours
     // reduced to a table of 2, 16 or 256 entries (the palette's own colours
     // when it is a real snapshot), or at its own depth for 0; none on failure.
-    static MemoryBlock ReadBitmapBits(const DeviceBitmap& bitmap, std::uint16_t depth, const ScreenPalette* palette);
+    static MemoryBlock ReadBitmapBits(
+        const DeviceBitmap& bitmap, std::uint16_t depth, const ScreenPalette* palette);
 
     // `source` converted to a new 16-, 24- or 32-bit block; `source` is left
     // as it was, unlocked. None for any other depth or on failure.
@@ -86,7 +87,8 @@ public:
     // 14 bytes of file header, then the packed DIB. False when there is
     // nothing to write or no copy at that depth could be made; a failed write
     // raises the file's exception, after every lock and copy is released.
-    bool SaveBmp(CFile& file, const DeviceBitmap& bitmap, const ScreenPalette& palette, BitmapKind kind) const;
+    bool SaveBmp(
+        CFile& file, const DeviceBitmap& bitmap, const ScreenPalette& palette, BitmapKind kind) const;
 
     // The depth a bitmap kind writes: 1, 4, 8, 16 or 24; 0 (the picture's
     // own depth, read again from the device bitmap) for any other kind.
@@ -97,7 +99,7 @@ public:
     // otherwise, with `palette` (when it holds colours) in use meanwhile.
     // Returns the target's count of rows painted; 0 when there is no block.
     std::int32_t Draw(DrawingTarget& target, const Rect& destination, const Rect& source,
-                      const ScreenPalette* palette) const;
+        const ScreenPalette* palette) const;
 
     MemoryBlock m_hBlock;
     std::uint16_t m_nBitCount = 0;
@@ -105,4 +107,4 @@ public:
     std::int32_t m_nHeight = 0;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -7,8 +7,8 @@
 
 namespace zentak::image {
 
-MemoryBlock CDibImage::ConvertDepth(MemoryBlock block, std::uint16_t depth, const DeviceBitmap& bitmap,
-                                    const ScreenPalette& palette)
+MemoryBlock CDibImage::ConvertDepth(
+    MemoryBlock block, std::uint16_t depth, const DeviceBitmap& bitmap, const ScreenPalette& palette)
 {
     // `block` is taken over and released on return, whichever road is taken.
     if (!block)
@@ -43,7 +43,7 @@ MemoryBlock CDibImage::ConvertDirect(const MemoryBlock& source, std::uint16_t de
         // Both blocks store the bottom row first, so rows pair up in order.
         for (std::int32_t y = 0; y < from->height(); ++y)
             converter->Convert(from->pixels + static_cast<std::size_t>(y) * from->stride,
-                               rows + static_cast<std::size_t>(y) * targetStride);
+                rows + static_cast<std::size_t>(y) * targetStride);
     }
     return target;
 }
@@ -65,4 +65,4 @@ MemoryBlock CDibImage::AllocDirect(std::int32_t width, std::int32_t height, std:
     return block;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -6,8 +6,8 @@
 
 namespace zentak::image {
 
-std::int32_t CDibImage::Draw(DrawingTarget& target, const Rect& destination, const Rect& source,
-                             const ScreenPalette* palette) const
+std::int32_t CDibImage::Draw(
+    DrawingTarget& target, const Rect& destination, const Rect& source, const ScreenPalette* palette) const
 {
     if (!m_hBlock)
         return 0;
@@ -35,4 +35,4 @@ std::int32_t CDibImage::Draw(DrawingTarget& target, const Rect& destination, con
     return rows;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

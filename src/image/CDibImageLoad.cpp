@@ -77,4 +77,4 @@ std::optional<ScreenPalette> CDibImage::MakeScreenPalette(const DeviceBitmap& bi
     return snapshot;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -14,23 +14,24 @@
 namespace zentak::image {
 namespace {
 
-MemoryBlock ReadOwnDepth(const DevicePixelReader& reader, const DeviceBitmap& bitmap)
-{
-    const auto bytes = dib_layout::BlockBytes(reader.width(), reader.height(), reader.dibBitCount());
-    if (!bytes)
-        return {};
-    MemoryBlock block = MemoryBlock::Allocate(*bytes, BlockFill::Uninitialised);
-    BlockLock lock(block);
-    if (!lock)
-        return {};
-    WriteOwnDepthDib(reader, bitmap, lock.bytes());
-    lock.Release();
-    return block;
-}
+    MemoryBlock ReadOwnDepth(const DevicePixelReader& reader, const DeviceBitmap& bitmap)
+    {
+        const auto bytes = dib_layout::BlockBytes(reader.width(), reader.height(), reader.dibBitCount());
+        if (!bytes)
+            return {};
+        MemoryBlock block = MemoryBlock::Allocate(*bytes, BlockFill::Uninitialised);
+        BlockLock lock(block);
+        if (!lock)
+            return {};
+        WriteOwnDepthDib(reader, bitmap, lock.bytes());
+        lock.Release();
+        return block;
+    }
 
-}  // namespace
+} // namespace
 
-MemoryBlock CDibImage::ReadBitmapBits(const DeviceBitmap& bitmap, std::uint16_t depth, const ScreenPalette* palette)
+MemoryBlock CDibImage::ReadBitmapBits(
+    const DeviceBitmap& bitmap, std::uint16_t depth, const ScreenPalette* palette)
 {
     const auto reader = DevicePixelReader::For(bitmap);
     if (!reader)
@@ -57,13 +58,13 @@ MemoryBlock CDibImage::ReadBitmapBits(const DeviceBitmap& bitmap, std::uint16_t 
 
         // Colour reduction reads 0x00RRGGBB rows: the screen's own when it
         // delivers exactly those, otherwise a converted copy of the picture.
-        RgbImage source{reader->RgbRowsInPlace(), width, height, reader->StridePixels()};
+        RgbImage source { reader->RgbRowsInPlace(), width, height, reader->StridePixels() };
         MemoryBlock converted;
         std::optional<BlockLock> convertedLock;
         if (!source.pixels) {
-            converted = MemoryBlock::Allocate(std::size_t{4} * static_cast<std::uint32_t>(width)
-                                                  * static_cast<std::uint32_t>(height),
-                                              BlockFill::Uninitialised);
+            converted = MemoryBlock::Allocate(
+                std::size_t { 4 } * static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height),
+                BlockFill::Uninitialised);
             convertedLock.emplace(converted);
             if (!*convertedLock)
                 return {};
@@ -89,4 +90,4 @@ MemoryBlock CDibImage::ReadBitmapBits(const DeviceBitmap& bitmap, std::uint16_t 
     return block;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

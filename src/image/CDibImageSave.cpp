@@ -25,8 +25,8 @@ std::uint16_t CDibImage::DepthForKind(BitmapKind kind)
     }
 }
 
-bool CDibImage::SaveBmp(CFile& file, const DeviceBitmap& bitmap, const ScreenPalette& palette,
-                        BitmapKind kind) const
+bool CDibImage::SaveBmp(
+    CFile& file, const DeviceBitmap& bitmap, const ScreenPalette& palette, BitmapKind kind) const
 {
     if (!m_hBlock)
         return false;
@@ -64,4 +64,4 @@ bool CDibImage::SaveBmp(CFile& file, const DeviceBitmap& bitmap, const ScreenPal
     return true;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -104,7 +104,7 @@ std::size_t CFile::Read(void* data, std::size_t count)
 
 std::uint64_t CFile::GetLength() const
 {
-    struct stat status {};
+    struct stat status { };
     if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
         Throw(m_fd < 0 ? EBADF : errno);
     return static_cast<std::uint64_t>(status.st_size);
@@ -137,4 +137,4 @@ void CFile::Abort() noexcept
     m_fd = -1;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -62,4 +62,4 @@ private:
     std::string m_strFileName;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

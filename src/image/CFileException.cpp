@@ -6,17 +6,17 @@
 namespace zentak::image {
 namespace {
 
-std::string Describe(int osError, const std::string& fileName)
-{
-    std::string text = fileName;
-    if (osError != 0) {
-        text += ": ";
-        text += std::strerror(osError);
+    std::string Describe(int osError, const std::string& fileName)
+    {
+        std::string text = fileName;
+        if (osError != 0) {
+            text += ": ";
+            text += std::strerror(osError);
+        }
+        return text;
     }
-    return text;
-}
 
-}  // namespace
+} // namespace
 
 CFileException::CFileException()
     : CFileException(none, 0, {})
@@ -78,4 +78,4 @@ CFileException::Cause CFileException::CauseFromErrno(int osError)
     }
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

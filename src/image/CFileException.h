@@ -39,4 +39,4 @@ public:
     std::string m_strFileName;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -19,8 +19,8 @@ constexpr std::uint32_t ExpandFrom5Bits(std::uint32_t v5) { return (v5 << 3) | (
 // 0x00RRGGBB as a 5-5-5 pixel, each channel rounded.
 constexpr std::uint16_t XrgbTo555(std::uint32_t p)
 {
-    return static_cast<std::uint16_t>((RoundTo5Bits((p >> 16) & 0xff) << 10) | (RoundTo5Bits((p >> 8) & 0xff) << 5)
-                                      | RoundTo5Bits(p & 0xff));
+    return static_cast<std::uint16_t>((RoundTo5Bits((p >> 16) & 0xff) << 10)
+        | (RoundTo5Bits((p >> 8) & 0xff) << 5) | RoundTo5Bits(p & 0xff));
 }
 
 // A 5-5-5 pixel as 0x00RRGGBB.
@@ -30,4 +30,4 @@ constexpr std::uint32_t Rgb555ToXrgb(std::uint32_t p)
         | ExpandFrom5Bits(p & 0x1f);
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

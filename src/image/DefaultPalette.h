@@ -10,4 +10,4 @@ namespace zentak::image {
 // reduction fits a palette to the picture instead of using these.
 const ScreenPalette& DefaultPalette();
 
-}  // namespace zentak::image
+} // namespace zentak::image

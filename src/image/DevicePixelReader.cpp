@@ -6,60 +6,60 @@
 namespace zentak::image {
 namespace {
 
-bool IsContiguous(std::uint32_t mask)
-{
-    if (mask == 0)
-        return false;
-    const std::uint32_t shifted = mask >> std::countr_zero(mask);
-    return (shifted & (shifted + 1)) == 0;
-}
-
-std::uint32_t RoundScale(std::uint32_t value, std::uint32_t from, std::uint32_t to)
-{
-    return (value * to + from / 2) / from;
-}
-
-DevicePixelReader::Channel MakeChannel(std::uint32_t mask)
-{
-    DevicePixelReader::Channel channel;
-    std::uint32_t shift = static_cast<std::uint32_t>(std::countr_zero(mask));
-    std::uint32_t bits = static_cast<std::uint32_t>(std::popcount(mask));
-    // Channels wider than 16 bits keep their top 16 bits: still far finer
-    // than the 8 bits a DIB holds, and the tables stay small.
-    if (bits > 16) {
-        shift += bits - 16;
-        bits = 16;
+    bool IsContiguous(std::uint32_t mask)
+    {
+        if (mask == 0)
+            return false;
+        const std::uint32_t shifted = mask >> std::countr_zero(mask);
+        return (shifted & (shifted + 1)) == 0;
     }
-    channel.shift = shift;
-    channel.valueMask = (1u << bits) - 1;
-    const std::uint32_t max = channel.valueMask;
-    channel.to8.resize(max + 1);
-    channel.to5.resize(max + 1);
-    for (std::uint32_t v = 0; v <= max; ++v) {
-        channel.to8[v] = static_cast<std::uint8_t>(RoundScale(v, max, 255));
-        channel.to5[v] = static_cast<std::uint8_t>(RoundScale(v, max, 31));
+
+    std::uint32_t RoundScale(std::uint32_t value, std::uint32_t from, std::uint32_t to)
+    {
+        return (value * to + from / 2) / from;
     }
-    return channel;
-}
 
-std::uint16_t Load16(const std::uint8_t* p)
-{
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
+    DevicePixelReader::Channel MakeChannel(std::uint32_t mask)
+    {
+        DevicePixelReader::Channel channel;
+        std::uint32_t shift = static_cast<std::uint32_t>(std::countr_zero(mask));
+        std::uint32_t bits = static_cast<std::uint32_t>(std::popcount(mask));
+        // Channels wider than 16 bits keep their top 16 bits: still far finer
+        // than the 8 bits a DIB holds, and the tables stay small.
+        if (bits > 16) {
+            shift += bits - 16;
+            bits = 16;
+        }
+        channel.shift = shift;
+        channel.valueMask = (1u << bits) - 1;
+        const std::uint32_t max = channel.valueMask;
+        channel.to8.resize(max + 1);
+        channel.to5.resize(max + 1);
+        for (std::uint32_t v = 0; v <= max; ++v) {
+            channel.to8[v] = static_cast<std::uint8_t>(RoundScale(v, max, 255));
+            channel.to5[v] = static_cast<std::uint8_t>(RoundScale(v, max, 31));
+        }
+        return channel;
+    }
 
-std::uint32_t Load32(const std::uint8_t* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
+    std::uint16_t Load16(const std::uint8_t* p)
+    {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
 
-void Store16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
-void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+    std::uint32_t Load32(const std::uint8_t* p)
+    {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
 
-}  // namespace
+    void Store16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
+    void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+} // namespace
 
 // The fast row loops below treat memory words as little-endian pixels, as
 // DIB rows and least-significant-first screens store them.
@@ -78,8 +78,8 @@ std::uint16_t DevicePixelReader::DibBitCountFor(const DeviceBitmap& bitmap)
     }
     if (bitmap.bitsPerPixel != 16 && bitmap.bitsPerPixel != 24 && bitmap.bitsPerPixel != 32)
         return 0;
-    const std::uint64_t unitMask = (std::uint64_t{1} << bitmap.bitsPerPixel) - 1;
-    const std::uint32_t masks[] = {bitmap.redMask, bitmap.greenMask, bitmap.blueMask};
+    const std::uint64_t unitMask = (std::uint64_t { 1 } << bitmap.bitsPerPixel) - 1;
+    const std::uint32_t masks[] = { bitmap.redMask, bitmap.greenMask, bitmap.blueMask };
     for (std::uint32_t mask : masks)
         if (!IsContiguous(mask) || (mask & ~unitMask) != 0)
             return 0;
@@ -94,10 +94,12 @@ std::optional<DevicePixelReader> DevicePixelReader::For(const DeviceBitmap& bitm
     const std::uint16_t dibBitCount = DibBitCountFor(bitmap);
     if (dibBitCount == 0 || bitmap.width < 0 || bitmap.height < 0)
         return std::nullopt;
-    const std::uint64_t rowBytes = (std::uint64_t{static_cast<std::uint32_t>(bitmap.width)} * bitmap.bitsPerPixel + 7) / 8;
+    const std::uint64_t rowBytes
+        = (std::uint64_t { static_cast<std::uint32_t>(bitmap.width) } * bitmap.bitsPerPixel + 7) / 8;
     if (rowBytes > bitmap.bytesPerLine)
         return std::nullopt;
-    if (std::uint64_t{bitmap.bytesPerLine} * static_cast<std::uint32_t>(bitmap.height) > bitmap.pixels.size())
+    if (std::uint64_t { bitmap.bytesPerLine } * static_cast<std::uint32_t>(bitmap.height)
+        > bitmap.pixels.size())
         return std::nullopt;
 
     DevicePixelReader reader;
@@ -109,12 +111,14 @@ std::optional<DevicePixelReader> DevicePixelReader::For(const DeviceBitmap& bitm
         const std::size_t n = std::min<std::size_t>(bitmap.colormap.size(), 256);
         for (std::size_t i = 0; i < n; ++i) {
             const PaletteColor& c = bitmap.colormap[i];
-            reader.m_colormapRgb[i] = (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+            reader.m_colormapRgb[i]
+                = (std::uint32_t { c.red } << 16) | (std::uint32_t { c.green } << 8) | c.blue;
         }
         return reader;
     }
 
-    reader.m_channels = {MakeChannel(bitmap.redMask), MakeChannel(bitmap.greenMask), MakeChannel(bitmap.blueMask)};
+    reader.m_channels
+        = { MakeChannel(bitmap.redMask), MakeChannel(bitmap.greenMask), MakeChannel(bitmap.blueMask) };
     reader.m_layout = Layout::AnyDirect;
     if (bitmap.byteOrder == ByteOrder::LsbFirst) {
         const auto masks = [&](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -167,12 +171,13 @@ std::uint32_t DevicePixelReader::LoadUnit(const std::uint8_t* p) const
     const bool msb = m_bitmap->byteOrder == ByteOrder::MsbFirst;
     switch (m_bitmap->bitsPerPixel) {
     case 16:
-        return msb ? (std::uint32_t{p[0]} << 8) | p[1] : (std::uint32_t{p[1]} << 8) | p[0];
+        return msb ? (std::uint32_t { p[0] } << 8) | p[1] : (std::uint32_t { p[1] } << 8) | p[0];
     case 24:
-        return msb ? (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]
-                   : (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+        return msb ? (std::uint32_t { p[0] } << 16) | (std::uint32_t { p[1] } << 8) | p[2]
+                   : (std::uint32_t { p[2] } << 16) | (std::uint32_t { p[1] } << 8) | p[0];
     default:
-        return msb ? (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3]
+        return msb ? (std::uint32_t { p[0] } << 24) | (std::uint32_t { p[1] } << 16)
+                | (std::uint32_t { p[2] } << 8) | p[3]
                    : Load32(p);
     }
 }
@@ -224,7 +229,8 @@ void DevicePixelReader::ReadDirectDibRow(const std::uint8_t* row, std::uint8_t* 
         for (std::int32_t x = 0; x < width; ++x) {
             const std::uint32_t p = Load16(row + 2 * x);
             const std::uint32_t green5 = (((p >> 5) & 0x3f) * 31 + 31) / 63;
-            Store16(out + 2 * x, static_cast<std::uint16_t>(((p >> 1) & 0x7c00) | (green5 << 5) | (p & 0x1f)));
+            Store16(
+                out + 2 * x, static_cast<std::uint16_t>(((p >> 1) & 0x7c00) | (green5 << 5) | (p & 0x1f)));
         }
         return;
     case Layout::Bgr24:
@@ -248,7 +254,8 @@ void DevicePixelReader::ReadDirectDibRow(const std::uint8_t* row, std::uint8_t* 
         const std::uint32_t bv = (p >> b.shift) & b.valueMask;
         switch (m_dibBitCount) {
         case 16:
-            Store16(out + 2 * x, static_cast<std::uint16_t>((r.to5[rv] << 10) | (g.to5[gv] << 5) | b.to5[bv]));
+            Store16(
+                out + 2 * x, static_cast<std::uint16_t>((r.to5[rv] << 10) | (g.to5[gv] << 5) | b.to5[bv]));
             break;
         case 24:
             out[3 * x] = b.to8[bv];
@@ -256,7 +263,8 @@ void DevicePixelReader::ReadDirectDibRow(const std::uint8_t* row, std::uint8_t* 
             out[3 * x + 2] = r.to8[rv];
             break;
         default:
-            Store32(out + 4 * x, (std::uint32_t{r.to8[rv]} << 16) | (std::uint32_t{g.to8[gv]} << 8) | b.to8[bv]);
+            Store32(out + 4 * x,
+                (std::uint32_t { r.to8[rv] } << 16) | (std::uint32_t { g.to8[gv] } << 8) | b.to8[bv]);
             break;
         }
     }
@@ -284,7 +292,8 @@ void DevicePixelReader::ReadDirectRgbRow(const std::uint8_t* row, std::uint32_t*
     }
     if (m_layout == Layout::Bgr24) {
         for (std::int32_t x = 0; x < width; ++x)
-            out[x] = (std::uint32_t{row[3 * x + 2]} << 16) | (std::uint32_t{row[3 * x + 1]} << 8) | row[3 * x];
+            out[x] = (std::uint32_t { row[3 * x + 2] } << 16) | (std::uint32_t { row[3 * x + 1] } << 8)
+                | row[3 * x];
         return;
     }
     const Channel& r = m_channels[0];
@@ -293,8 +302,9 @@ void DevicePixelReader::ReadDirectRgbRow(const std::uint8_t* row, std::uint32_t*
     const std::uint32_t unitBytes = m_bitmap->bitsPerPixel / 8u;
     for (std::int32_t x = 0; x < width; ++x) {
         const std::uint32_t p = LoadUnit(row + unitBytes * x);
-        out[x] = (std::uint32_t{r.to8[(p >> r.shift) & r.valueMask]} << 16)
-            | (std::uint32_t{g.to8[(p >> g.shift) & g.valueMask]} << 8) | b.to8[(p >> b.shift) & b.valueMask];
+        out[x] = (std::uint32_t { r.to8[(p >> r.shift) & r.valueMask] } << 16)
+            | (std::uint32_t { g.to8[(p >> g.shift) & g.valueMask] } << 8)
+            | b.to8[(p >> b.shift) & b.valueMask];
     }
 }
 
@@ -309,4 +319,4 @@ void DevicePixelReader::ReadRgbRow(std::int32_t y, std::uint32_t* out) const
         out[x] = m_colormapRgb[IndexAt(row, x) & m_indexMask];
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -74,8 +74,8 @@ private:
     Layout m_layout = Layout::Indexed;
     std::uint16_t m_dibBitCount = 0;
     std::uint32_t m_indexMask = 0;
-    std::array<std::uint32_t, 256> m_colormapRgb{};
-    std::array<Channel, 3> m_channels;  // red, green, blue
+    std::array<std::uint32_t, 256> m_colormapRgb {};
+    std::array<Channel, 3> m_channels; // red, green, blue
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

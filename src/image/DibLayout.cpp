@@ -7,9 +7,9 @@
 namespace zentak::image::dib_layout {
 namespace {
 
-constexpr std::uint64_t kMax32 = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint64_t kMax32 = std::numeric_limits<std::uint32_t>::max();
 
-}  // namespace
+} // namespace
 
 std::optional<std::uint32_t> Stride(std::int32_t width, std::uint16_t bitCount)
 {
@@ -37,10 +37,11 @@ std::optional<std::uint32_t> BlockBytes(std::int32_t width, std::int32_t height,
     const auto image = ImageBytes(width, height, bitCount);
     if (!image)
         return std::nullopt;
-    const std::uint64_t bytes = std::uint64_t{BitmapInfoHeader::kBytes} + ColorTableBytes(bitCount) + *image;
+    const std::uint64_t bytes
+        = std::uint64_t { BitmapInfoHeader::kBytes } + ColorTableBytes(bitCount) + *image;
     if (bytes > kMax32)
         return std::nullopt;
     return static_cast<std::uint32_t>(bytes);
 }
 
-}  // namespace zentak::image::dib_layout
+} // namespace zentak::image::dib_layout

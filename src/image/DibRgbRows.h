@@ -23,13 +23,13 @@ RgbRows ExpandDibRegion(const PackedDibView& picture, const Rect& source);
 // and columns (each destination pixel takes the source pixel under its
 // centre), so that no colours are blended. Source pixels outside the picture
 // take the nearest edge pixel. Empty when any size is not positive.
-RgbRows StretchDibRegion(const PackedDibView& picture, const Rect& source, std::int32_t width,
-                         std::int32_t height);
+RgbRows StretchDibRegion(
+    const PackedDibView& picture, const Rect& source, std::int32_t width, std::int32_t height);
 
 // The same for the destination rows [firstRow, firstRow + rowCount) only,
 // written to `out` (rowCount x width pixels), so that a large printout can be
 // made in bands.
 void StretchDibRows(const PackedDibView& picture, const Rect& source, std::int32_t width, std::int32_t height,
-                    std::int32_t firstRow, std::int32_t rowCount, std::uint32_t* out);
+    std::int32_t firstRow, std::int32_t rowCount, std::uint32_t* out);
 
-}  // namespace zentak::image
+} // namespace zentak::image

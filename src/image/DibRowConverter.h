@@ -26,8 +26,8 @@ public:
         m_kernel(sourceRow, targetRow, m_width, m_lut.data());
     }
 
-    using Kernel = void (*)(const std::uint8_t* source, std::uint8_t* target, std::int32_t width,
-                            const std::uint32_t* lut);
+    using Kernel = void (*)(
+        const std::uint8_t* source, std::uint8_t* target, std::int32_t width, const std::uint32_t* lut);
 
 private:
     DibRowConverter() = default;
@@ -35,7 +35,7 @@ private:
     Kernel m_kernel = nullptr;
     std::int32_t m_width = 0;
     // Palette sources: the target pixel of each colour-table entry.
-    std::array<std::uint32_t, 256> m_lut{};
+    std::array<std::uint32_t, 256> m_lut {};
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

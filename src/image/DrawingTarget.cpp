@@ -4,6 +4,6 @@ namespace zentak::image {
 
 const ScreenPalette* DrawingTarget::SelectPalette(const ScreenPalette*, bool) { return nullptr; }
 
-void DrawingTarget::RealizePalette() {}
+void DrawingTarget::RealizePalette() { }
 
-}  // namespace zentak::image
+} // namespace zentak::image

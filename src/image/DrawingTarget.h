@@ -23,8 +23,8 @@ public:
     // otherwise they are scaled by dropping or repeating whole rows and
     // columns, never by blending colours. Returns the number of picture rows
     // painted, 0 when nothing could be painted.
-    virtual std::int32_t DrawDib(const PackedDibView& picture, const Rect& destination, const Rect& source,
-                                 bool oneToOne)
+    virtual std::int32_t DrawDib(
+        const PackedDibView& picture, const Rect& destination, const Rect& source, bool oneToOne)
         = 0;
 
     // Puts a palette in use for what is painted next and returns the one it
@@ -36,4 +36,4 @@ public:
     virtual void RealizePalette();
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -30,4 +30,4 @@ inline void StoreLe32(std::uint8_t* p, std::uint32_t v)
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -10,20 +10,20 @@
 namespace zentak::image {
 namespace {
 
-// Blocks come in whole 16-byte units, as a system heap hands them out; the
-// slack past the request is kept zero so that a copy of the whole block (a
-// clone, the clipboard) never carries stale heap contents.
-constexpr std::size_t kGranule = 16;
+    // Blocks come in whole 16-byte units, as a system heap hands them out; the
+    // slack past the request is kept zero so that a copy of the whole block (a
+    // clone, the clipboard) never carries stale heap contents.
+    constexpr std::size_t kGranule = 16;
 
-bool RoundedSize(std::size_t bytes, std::size_t& rounded)
-{
-    if (bytes > std::numeric_limits<std::size_t>::max() - kGranule)
-        return false;
-    rounded = std::max<std::size_t>(kGranule, (bytes + kGranule - 1) / kGranule * kGranule);
-    return true;
-}
+    bool RoundedSize(std::size_t bytes, std::size_t& rounded)
+    {
+        if (bytes > std::numeric_limits<std::size_t>::max() - kGranule)
+            return false;
+        rounded = std::max<std::size_t>(kGranule, (bytes + kGranule - 1) / kGranule * kGranule);
+        return true;
+    }
 
-}  // namespace
+} // namespace
 
 MemoryBlock::~MemoryBlock() { Free(); }
 
@@ -116,4 +116,4 @@ void MemoryBlock::Unlock() const noexcept
         --m_lockCount;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -57,4 +57,4 @@ private:
     BlockAllocator* m_allocator = nullptr;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -29,4 +29,4 @@ void WriteOwnDepthDib(const DevicePixelReader& reader, const DeviceBitmap& bitma
         reader.ReadDibRow(y, rows + static_cast<std::size_t>(height - 1 - y) * stride, stride);
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -13,4 +13,4 @@ namespace zentak::image {
 // rows, bottom row first, padding zero.
 void WriteOwnDepthDib(const DevicePixelReader& reader, const DeviceBitmap& bitmap, std::uint8_t* block);
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -28,7 +28,7 @@ std::optional<PackedDibView> PackedDibView::Of(const std::uint8_t* bytes, std::s
     const auto image = dib_layout::ImageBytes(h.biWidth, h.biHeight, h.biBitCount);
     if (!stride || !image)
         return std::nullopt;
-    const std::uint64_t tableEnd = std::uint64_t{h.biSize} + dib_layout::ColorTableBytes(h.biBitCount);
+    const std::uint64_t tableEnd = std::uint64_t { h.biSize } + dib_layout::ColorTableBytes(h.biBitCount);
     const std::uint64_t end = tableEnd + *image;
     if (end > size || end > 0xffffffffu)
         return std::nullopt;
@@ -52,4 +52,4 @@ PaletteColor PackedDibView::tableColor(std::uint32_t index) const
     return color;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

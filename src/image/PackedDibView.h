@@ -15,11 +15,11 @@ namespace zentak::image {
 // block through a view never reads past its end. Valid while the lock lasts.
 struct PackedDibView {
     BitmapInfoHeader header;
-    const std::uint8_t* colorTable = nullptr;  // ColorCount entries: blue, green, red, 0
-    const std::uint8_t* pixels = nullptr;      // the rows, bottom row first
+    const std::uint8_t* colorTable = nullptr; // ColorCount entries: blue, green, red, 0
+    const std::uint8_t* pixels = nullptr; // the rows, bottom row first
     std::uint32_t stride = 0;
-    std::uint32_t imageBytes = 0;  // stride x height
-    std::uint32_t dibBytes = 0;    // header, colour table and rows: what a file or the clipboard carries
+    std::uint32_t imageBytes = 0; // stride x height
+    std::uint32_t dibBytes = 0; // header, colour table and rows: what a file or the clipboard carries
 
     // A block of `size` bytes at `bytes` whose header is one the image core
     // can read: BI_RGB, 1, 4, 8, 16, 24 or 32 bits, width and height not
@@ -39,4 +39,4 @@ struct PackedDibView {
     }
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

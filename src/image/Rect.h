@@ -16,4 +16,4 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image
