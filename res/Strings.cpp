@@ -1,0 +1,62 @@
+#include "res/Strings.h"
+
+#include <array>
+#include <utility>
+
+namespace zentak::res {
+namespace {
+
+struct StringEntry {
+    std::uint16_t id;
+    std::string_view text;
+};
+
+constexpr std::array kStringTable{
+    StringEntry{106, "Zentakのﾊﾞｰｼﾞｮﾝ情報"},
+    StringEntry{128, "Zentak\n無題\n\n白黒 ﾋﾞｯﾄﾏｯﾌﾟ\n.bmp\nZentak.Document\nZentak Document"},
+    StringEntry{32771, "作業中のﾌｧｲﾙをクリップボードへ\nクリップボード"},
+    StringEntry{32773, "ウィンドウをキャプチャ\nｳｨﾝﾄﾞｳｷｬﾌﾟﾁｬ"},
+    StringEntry{32774, "矩形をキャプチャ\n矩形ｷｬﾌﾟﾁｬ"},
+    StringEntry{32775, "編集中のﾌｧｲﾙを削除\n削除"},
+    StringEntry{32788, "作業中のﾌｧｲﾙをペイントへ\nペイント"},
+    StringEntry{32797, "タイマーでキャプチャ\nﾀｲﾏｰｷｬﾌﾟﾁｬ"},
+    StringEntry{57344, "Zentak"},
+    StringEntry{57604, "作業中のﾌｧｲﾙに名前を付けて保存\n名前をつけて保存"},
+    StringEntry{57607, "作業中のﾌｧｲﾙを印刷\n印刷"},
+    StringEntry{57609, "ﾌﾙｽｸﾘｰﾝで表示\n印刷ﾌﾟﾚﾋﾞｭｰ"},
+    StringEntry{57664, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示\nﾊﾞｰｼﾞｮﾝ情報"},
+    StringEntry{57672, "%-30s%lu MB"},
+    StringEntry{57673, "%-35s%lu MB (ﾄﾞﾗｲﾌﾞ %c:)"},
+    StringEntry{57674, "空きﾃﾞｨｽｸ容量: 不明 (ﾄﾞﾗｲﾌﾞ %c:)"},
+};
+
+}  // namespace
+
+std::string_view LoadString(StringId id)
+{
+    for (const StringEntry& entry : kStringTable)
+        if (entry.id == static_cast<std::uint16_t>(id))
+            return entry.text;
+    return {};
+}
+
+std::string_view ToolTipOf(CommandId id)
+{
+    const std::string_view prompt = LoadString(PromptOf(id));
+    const std::size_t lineBreak = prompt.find('\n');
+    return lineBreak == std::string_view::npos ? std::string_view{} : prompt.substr(lineBreak + 1);
+}
+
+std::string_view DocumentStringField(int index)
+{
+    std::string_view rest = LoadString(IDR_MAINFRAME);
+    for (int i = 0; i < index; ++i) {
+        const std::size_t lineBreak = rest.find('\n');
+        if (lineBreak == std::string_view::npos)
+            return {};
+        rest.remove_prefix(lineBreak + 1);
+    }
+    return rest.substr(0, rest.find('\n'));
+}
+
+}  // namespace zentak::res

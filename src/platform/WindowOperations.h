@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/ScreenGeometry.h"
+
+namespace zentak::platform {
+
+// How the main window looks when it is made: which parts of the frame it has
+// and whether it starts above all other windows.
+struct WindowStyle {
+    bool caption = true;
+    bool systemMenu = true;
+    bool minimizeBox = true;
+    bool maximizeBox = false;
+    bool sizingBorder = false;
+    bool topmost = false;
+    bool menuBar = false;
+};
+
+// Operations on the main window. Rectangles are the window's outer
+// rectangle in screen coordinates, the window manager's frame included.
+class WindowOperations {
+public:
+    virtual ~WindowOperations() = default;
+
+    virtual void setTitle(std::string_view title) = 0;
+    virtual void moveWindow(const ScreenRect& outer) = 0;
+    virtual ScreenRect windowRect() const = 0;
+    // Puts the window above all others (true) or back into the normal
+    // stacking (false), keeps its place and size, and shows it.
+    virtual void placeTopmost(bool topmost) = 0;
+};
+
+}  // namespace zentak::platform

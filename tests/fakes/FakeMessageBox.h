@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fakes/EventLog.h"
+#include "platform/MessageBox.h"
+
+namespace zentak::fakes {
+
+class FakeMessageBox : public platform::MessageBox {
+public:
+    explicit FakeMessageBox(EventLog* log = nullptr) : m_log(log) {}
+
+    void showExclamation(std::string_view text) override
+    {
+        Record(m_log, "message " + std::string(text));
+        shown.emplace_back(text);
+    }
+
+    std::vector<std::string> shown;
+
+private:
+    EventLog* m_log;
+};
+
+}  // namespace zentak::fakes
