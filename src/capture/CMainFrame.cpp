@@ -59,7 +59,7 @@ void CMainFrame::SetAlwaysOnTop(int b)
     m_settings.foreground = b;
 }
 
-void CMainFrame::OnWindowPosChanging(platform::ScreenRect& proposed)
+void CMainFrame::OnWindowPosChanging(platform::Rect& proposed)
 {
     if (!m_bFitPending)
         return;

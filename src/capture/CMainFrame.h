@@ -10,7 +10,7 @@
 #include "capture/CMainToolBar.h"
 #include "platform/HelpDisplay.h"
 #include "platform/PopupMenuPresenter.h"
-#include "platform/ScreenGeometry.h"
+#include "platform/Geometry.h"
 #include "platform/ToolBarControl.h"
 #include "platform/WindowOperations.h"
 #include "res/Images.h"
@@ -46,7 +46,7 @@ public:
     void SetAlwaysOnTop(int b);
 
     // A position change is about to happen: a pending fit takes its place.
-    void OnWindowPosChanging(platform::ScreenRect& proposed);
+    void OnWindowPosChanging(platform::Rect& proposed);
 
     // The frame's own commands, the first receiver of the frame's route.
     app::CommandTarget& commands() { return m_commands; }
@@ -58,9 +58,9 @@ public:
     platform::WindowOperations& window() { return m_platform.window; }
 
     bool m_bFitPending = false;
-    platform::ScreenRect m_rcFit;
-    platform::ScreenRect m_rcLast;
-    platform::ScreenPoint m_ptStart;
+    platform::Rect m_rcFit;
+    platform::Rect m_rcLast;
+    platform::Point m_ptStart;
     bool m_bPickWindow = false;
     bool m_bTrackRect = false;
     bool m_bDragging = false;

@@ -59,7 +59,7 @@ bool CMainToolBar::LoadToolBar(std::uint16_t id)
     return m_control.setButtons(set->buttonWidth, set->buttonHeight, buttons);
 }
 
-void CMainToolBar::OnContextMenu(platform::ScreenPoint point)
+void CMainToolBar::OnContextMenu(platform::Point point)
 {
     // The menu is loaded afresh for every opening and dropped afterwards.
     std::optional<res::MenuTemplate> menu = res::LoadMenu(res::IDR_MAINFRAME_MENU);
@@ -91,7 +91,7 @@ bool CMainToolBar::PreTranslateMessage(const platform::ToolBarMessage& message)
         && message.virtualKey == res::VK_F10 && message.shiftDown;
     if (!shiftF10 && message.kind != Kind::ContextMenu)
         return false;
-    const platform::ScreenPoint corner = m_control.clientOrigin();
+    const platform::Point corner = m_control.clientOrigin();
     OnContextMenu({corner.x + kKeyboardPopupOffset, corner.y + kKeyboardPopupOffset});
     return true;
 }

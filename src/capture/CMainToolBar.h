@@ -28,7 +28,7 @@ public:
 
     // Shows the popup menu at `point` (screen coordinates) and carries out
     // the chosen command; the toolbar receives it first.
-    void OnContextMenu(platform::ScreenPoint point);
+    void OnContextMenu(platform::Point point);
 
     // Shift+F10, and a context-menu request bound for the toolbar, open the
     // popup 5 pixels right of and below the toolbar's top-left corner.
@@ -43,7 +43,7 @@ public:
 
 private:
     void onButtonCommand(std::uint16_t command) override;
-    void onContextMenu(platform::ScreenPoint point) override { OnContextMenu(point); }
+    void onContextMenu(platform::Point point) override { OnContextMenu(point); }
     bool preTranslateMessage(const platform::ToolBarMessage& message) override
     {
         return PreTranslateMessage(message);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ScreenGeometry.h"
+#include "platform/Geometry.h"
 
 namespace zentak::platform {
 
@@ -21,7 +21,7 @@ public:
     virtual ~PopupMenuPresenter() = default;
     // Shows `entries` with their top-left corner at `point` (moved as far as
     // needed to stay on the screen); the chosen command, or none.
-    virtual std::optional<std::uint16_t> track(const std::vector<MenuEntry>& entries, ScreenPoint point) = 0;
+    virtual std::optional<std::uint16_t> track(const std::vector<MenuEntry>& entries, Point point) = 0;
 };
 
 }  // namespace zentak::platform

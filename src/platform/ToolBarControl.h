@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ScreenGeometry.h"
+#include "platform/Geometry.h"
+#include "platform/ScreenSize.h"
 
 namespace zentak::platform {
 
@@ -29,7 +30,7 @@ public:
     // A button was pressed.
     virtual void onButtonCommand(std::uint16_t command) = 0;
     // The pointer asked for the context menu at `point` (screen coordinates).
-    virtual void onContextMenu(ScreenPoint point) = 0;
+    virtual void onContextMenu(Point point) = 0;
     // A key or context-menu message bound for the toolbar; true consumes it.
     virtual bool preTranslateMessage(const ToolBarMessage& message) = 0;
 };
@@ -47,7 +48,7 @@ public:
     // Width and height of the bar laid out horizontally, unstretched.
     virtual ScreenSize naturalSize() const = 0;
     // The top-left corner of the bar's client area in screen coordinates.
-    virtual ScreenPoint clientOrigin() const = 0;
+    virtual Point clientOrigin() const = 0;
 };
 
 }  // namespace zentak::platform

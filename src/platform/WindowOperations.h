@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/ScreenGeometry.h"
+#include "platform/Geometry.h"
 
 namespace zentak::platform {
 
@@ -25,8 +25,8 @@ public:
     virtual ~WindowOperations() = default;
 
     virtual void setTitle(std::string_view title) = 0;
-    virtual void moveWindow(const ScreenRect& outer) = 0;
-    virtual ScreenRect windowRect() const = 0;
+    virtual void moveWindow(const Rect& outer) = 0;
+    virtual Rect windowRect() const = 0;
     // Puts the window above all others (true) or back into the normal
     // stacking (false), keeps its place and size, and shows it.
     virtual void placeTopmost(bool topmost) = 0;

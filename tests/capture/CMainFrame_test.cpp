@@ -11,8 +11,8 @@
 namespace zentak::capture {
 namespace {
 
-using platform::ScreenPoint;
-using platform::ScreenRect;
+using platform::Point;
+using platform::Rect;
 using platform::ToolBarMessage;
 
 // A frame wired to fakes as the program wires it to the desktop: the frame
@@ -37,7 +37,7 @@ protected:
     }
 
     // Opens the popup from the toolbar at `point` and chooses `command`.
-    void choose(res::CommandId command, ScreenPoint point = {1200, 30})
+    void choose(res::CommandId command, Point point = {1200, 30})
     {
         popup.choice = res::ToNumber(command);
         toolBar.listener->onContextMenu(point);
@@ -96,7 +96,7 @@ TEST_F(MainFrameFixture, FailingButtonSetFailsCreation)
 
 struct CompactCase {
     app::ScreenMetrics metrics;
-    ScreenRect expected;  // with the fake bar's natural size of 4 x 39 + 8 + 4 = 168 by 43
+    Rect expected;  // with the fake bar's natural size of 4 x 39 + 8 + 4 = 168 by 43
 };
 
 class CompactFormTest : public MainFrameFixture, public ::testing::WithParamInterface<CompactCase> {
@@ -144,7 +144,7 @@ TEST_F(MainFrameFixture, PopupShowsTheSettingsMenuAtTheClick)
 {
     create();
     toolBar.listener->onContextMenu({1190, 37});
-    EXPECT_EQ(popup.shownAt, (ScreenPoint{1190, 37}));
+    EXPECT_EQ(popup.shownAt, (Point{1190, 37}));
     ASSERT_EQ(popup.entries.size(), 7u);
     EXPECT_EQ(popup.entries[0].text, "常に前面に表示(&F)");
     EXPECT_EQ(popup.entries[1].command, 0);
@@ -158,7 +158,7 @@ TEST_F(MainFrameFixture, ShiftF10OpensThePopupAtTheToolbarCornerPlusFive)
     toolBar.origin = {1111, 21};
     using Kind = ToolBarMessage::Kind;
     EXPECT_TRUE(toolBar.listener->preTranslateMessage({Kind::KeyDown, 0x79, true}));
-    EXPECT_EQ(popup.shownAt, (ScreenPoint{1116, 26}));
+    EXPECT_EQ(popup.shownAt, (Point{1116, 26}));
     EXPECT_TRUE(toolBar.listener->preTranslateMessage({Kind::SystemKeyDown, 0x79, true}));
     EXPECT_TRUE(toolBar.listener->preTranslateMessage({Kind::ContextMenu, 0, false}));
     EXPECT_EQ(popup.openings, 3);
@@ -235,13 +235,13 @@ TEST_F(MainFrameFixture, PendingFitTakesThePlaceOfTheNextPositionChange)
 {
     create();
     frame->m_rcFit = {10, 20, 300, 400};
-    ScreenRect proposed{0, 0, 50, 50};
+    Rect proposed{0, 0, 50, 50};
     frame->OnWindowPosChanging(proposed);
-    EXPECT_EQ(proposed, (ScreenRect{0, 0, 50, 50}));
+    EXPECT_EQ(proposed, (Rect{0, 0, 50, 50}));
 
     frame->m_bFitPending = true;
     frame->OnWindowPosChanging(proposed);
-    EXPECT_EQ(proposed, (ScreenRect{10, 20, 300, 400}));
+    EXPECT_EQ(proposed, (Rect{10, 20, 300, 400}));
     EXPECT_FALSE(frame->m_bFitPending);
 }
 

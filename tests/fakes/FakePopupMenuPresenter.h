@@ -8,7 +8,7 @@ namespace zentak::fakes {
 class FakePopupMenuPresenter : public platform::PopupMenuPresenter {
 public:
     std::optional<std::uint16_t> track(const std::vector<platform::MenuEntry>& menu,
-                                       platform::ScreenPoint point) override
+                                       platform::Point point) override
     {
         ++openings;
         entries = menu;
@@ -17,7 +17,7 @@ public:
     }
 
     std::vector<platform::MenuEntry> entries;
-    platform::ScreenPoint shownAt{-1000, -1000};
+    platform::Point shownAt{-1000, -1000};
     std::optional<std::uint16_t> choice;
     int openings = 0;
 };

@@ -30,7 +30,7 @@ public:
             width += button.command == 0 ? separatorWidth : buttonWidth + buttonPadding;
         return {width, buttonHeight + buttonPadding + 2 * margin};
     }
-    platform::ScreenPoint clientOrigin() const override { return origin; }
+    platform::Point clientOrigin() const override { return origin; }
 
     platform::ToolBarListener* listener = nullptr;
     std::vector<platform::ToolButton> buttons;
@@ -42,7 +42,7 @@ public:
     int margin = 2;
     int buttonPadding = 7;
     int separatorWidth = 8;
-    platform::ScreenPoint origin{1000, 21};
+    platform::Point origin{1000, 21};
 };
 
 }  // namespace zentak::fakes

@@ -17,12 +17,12 @@ public:
         Record(m_log, "title " + std::string(text));
         title = text;
     }
-    void moveWindow(const platform::ScreenRect& outer) override
+    void moveWindow(const platform::Rect& outer) override
     {
         Record(m_log, "move");
         rect = outer;
     }
-    platform::ScreenRect windowRect() const override { return rect; }
+    platform::Rect windowRect() const override { return rect; }
     void placeTopmost(bool on) override
     {
         Record(m_log, on ? "topmost" : "notopmost");
@@ -32,7 +32,7 @@ public:
     }
 
     std::string title;
-    platform::ScreenRect rect;
+    platform::Rect rect;
     bool topmost = false;
     bool visible = false;
     int placeCalls = 0;
