@@ -30,6 +30,17 @@ public:
     // Puts the window above all others (true) or back into the normal
     // stacking (false), keeps its place and size, and shows it.
     virtual void placeTopmost(bool topmost) = 0;
+
+    // Iconifies the window (a capture keeps it out of the way meanwhile).
+    virtual void minimize() = 0;
+    // Shows the window in its normal state again, from minimised or
+    // maximised; the position change this makes passes through the frame's
+    // position handling first.
+    virtual void restore() = 0;
+    virtual bool isMaximized() const = 0;
+    // The picture form's frame (true): a sizing border and a maximise box;
+    // or the compact form's (false): neither. Caption and minimise box stay.
+    virtual void setPictureStyle(bool picture) = 0;
 };
 
 }  // namespace zentak::platform

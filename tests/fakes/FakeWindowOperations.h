@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "fakes/EventLog.h"
@@ -30,12 +31,40 @@ public:
         topmost = on;
         visible = true;
     }
+    void minimize() override
+    {
+        Record(m_log, "minimize");
+        minimized = true;
+        maximized = false;
+    }
+    void restore() override
+    {
+        Record(m_log, "restore");
+        minimized = false;
+        maximized = false;
+        visible = true;
+        if (onRestore)
+            onRestore();
+    }
+    bool isMaximized() const override { return maximized; }
+    void setPictureStyle(bool picture) override
+    {
+        Record(m_log, picture ? "picture style" : "compact style");
+        ++styleChanges;
+        pictureStyle = picture;
+    }
 
     std::string title;
     platform::Rect rect;
     bool topmost = false;
     bool visible = false;
     int placeCalls = 0;
+    bool minimized = false;
+    bool maximized = false;
+    bool pictureStyle = false;
+    int styleChanges = 0;
+    // Runs inside restore(), where a real window's position change arrives.
+    std::function<void()> onRestore;
 
 private:
     EventLog* m_log;
