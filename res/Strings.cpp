@@ -28,6 +28,24 @@ constexpr std::array kStringTable{
     StringEntry{57672, "%-30s%lu MB"},
     StringEntry{57673, "%-35s%lu MB (ﾄﾞﾗｲﾌﾞ %c:)"},
     StringEntry{57674, "空きﾃﾞｨｽｸ容量: 不明 (ﾄﾞﾗｲﾌﾞ %c:)"},
+    StringEntry{61696, "無効なﾌｧｲﾙ名です。"},
+    StringEntry{61698, "ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。"},
+    StringEntry{61856, "ｴﾗｰはありません。"},
+    StringEntry{61857, "%1 へのｱｸｾｽ中に予期しないｴﾗｰが発生しました。"},
+    StringEntry{61858, "%1 が見つかりません。"},
+    StringEntry{61859, "%1 は無効なﾊﾟｽです。"},
+    StringEntry{61860, "開いているﾌｧｲﾙが多すぎるため %1 を開けませんでした。"},
+    StringEntry{61861, "%1 へのｱｸｾｽは拒否されました。"},
+    StringEntry{61862, "%1 へ無効なﾌｧｲﾙ ﾊﾝﾄﾞﾙが関連付けられています。"},
+    StringEntry{61863, "ｶﾚﾝﾄ ﾃﾞｨﾚｸﾄﾘ %1 は削除できません。"},
+    // The trailing space belongs to the text.
+    StringEntry{61864, "%1 を作成できません。そのﾃﾞｨﾚｸﾄﾘはいっぱいです。 "},
+    StringEntry{61865, "%1 のｼｰｸに失敗しました"},
+    StringEntry{61866, "%1 へのｱｸｾｽ中にﾊｰﾄﾞｳｪｱ I/O ｴﾗｰが報告されました。"},
+    StringEntry{61867, "%1 へのｱｸｾｽ中に共有違反が発生しました。"},
+    StringEntry{61868, "%1 へのｱｸｾｽ中にﾛｯｷﾝｸﾞ違反が発生しました。"},
+    StringEntry{61869, "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
+    StringEntry{61870, "%1 のﾌｧｲﾙの終わりです。"},
 };
 
 }  // namespace

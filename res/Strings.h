@@ -19,6 +19,13 @@ inline constexpr StringId IDS_APP_TITLE{57344};
 inline constexpr StringId IDS_MEMORY_FORMAT{57672};
 inline constexpr StringId IDS_DISK_FORMAT{57673};
 inline constexpr StringId IDS_DISK_UNKNOWN{57674};
+// The save/load error report: its two default messages, and the texts of
+// the fifteen causes of a file error, numbered from IDS_FILE_ERROR_NONE in
+// the order of the causes, each with %1 where the file's path goes.
+inline constexpr StringId IDS_INVALID_FILE_NAME{61696};
+inline constexpr StringId IDS_FAILED_TO_SAVE_DOC{61698};
+inline constexpr StringId IDS_FILE_ERROR_NONE{61856};
+inline constexpr int kFileErrorTextCount = 15;
 
 constexpr StringId PromptOf(CommandId id) { return StringId{ToNumber(id)}; }
 
@@ -40,6 +47,10 @@ inline constexpr std::string_view kUnregistered
 inline constexpr std::string_view kNotAllUnregistered
     = "Not all of the system registry entries (or INI file) were removed.";
 inline constexpr std::string_view kFailedToCreateEmptyDocument = "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。";
+inline constexpr std::string_view kFailedToSaveImage = "画像情報の保存に失敗しました。";
+// Follows the application's name in the main window's caption while a
+// picture is held: seven spaces, then width, height and bit count.
+inline constexpr const char* kImageCaptionFormat = "       画像 %dX%d %dbits";
 }  // namespace text
 
 }  // namespace zentak::res
