@@ -104,6 +104,10 @@ bool ReplacingFile::Open(const std::string& targetPath, LinkPolicy links, CFileE
         if (S_ISDIR(status.st_mode))
             return Fail(error, CFileException::accessDenied, EISDIR, targetPath);
         if (S_ISREG(status.st_mode)) {
+            // A file the user may not write stays refused, as opening it
+            // would be, even though the directory would allow replacing it.
+            if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+                return Fail(error, CFileException::CauseFromErrno(errno), errno, targetPath);
             keepMode = true;
             mode = status.st_mode & 07777;
         } else if (follow) {
@@ -142,6 +146,9 @@ bool ReplacingFile::Open(const std::string& targetPath, LinkPolicy links, CFileE
         return Fail(error, CFileException::CauseFromErrno(osError), osError, targetPath);
     }
 
+    // The file class opens by name. The name was just made exclusively in
+    // the target's own directory, so only someone who could replace the
+    // target itself could put something else there meanwhile.
     CFileException openError;
     const bool opened
         = m_file.Open(newPath, image::CFile::modeReadWrite | image::CFile::shareExclusive, &openError);

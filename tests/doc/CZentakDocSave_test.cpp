@@ -173,7 +173,7 @@ namespace {
         EXPECT_EQ(fixture.waitCursor.begins, 0);
     }
 
-    TEST_F(DocumentSave, ADirectoryWithoutWritePermissionIsAccessDenied)
+    TEST_F(DocumentSave, WithoutWritePermissionIsAccessDenied)
     {
         if (::geteuid() == 0)
             GTEST_SKIP() << "permissions do not hold for root";
@@ -181,8 +181,18 @@ namespace {
         const std::string locked = scratch / "locked";
         ASSERT_EQ(::mkdir(locked.c_str(), 0500), 0);
         EXPECT_FALSE(fixture.doc->OnSaveDocument(locked + "/shot.bmp"));
+        // A read-only file is not replaced, though its directory would allow it.
+        const std::string readOnly = scratch / "read-only.bmp";
+        WriteFileBytes(readOnly, kOldContent);
+        ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+        EXPECT_FALSE(fixture.doc->OnSaveDocument(readOnly));
+
         EXPECT_EQ(fixture.messages.shown,
-            (std::vector<std::string> { locked + "/shot.bmp へのｱｸｾｽは拒否されました。" }));
+            (std::vector<std::string> {
+                locked + "/shot.bmp へのｱｸｾｽは拒否されました。", readOnly + " へのｱｸｾｽは拒否されました。" }));
+        EXPECT_EQ(ReadFileBytes(readOnly),
+            std::vector<std::uint8_t>(kOldContent, kOldContent + std::strlen(kOldContent)));
+        EXPECT_EQ(scratch.names(), (std::vector<std::string> { "locked", "read-only.bmp" }));
     }
 
     TEST_F(DocumentSave, AFullDeviceIsDiskFull)

@@ -112,6 +112,35 @@ namespace {
         EXPECT_EQ(PreparePrivateWorkDirectory(place), "");
     }
 
+    TEST_F(PrivateWorkDirectory, TheProcessPlaceComesFromTheEnvironment)
+    {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const char* temp = std::getenv("TMPDIR");
+        const std::string savedRuntime = runtime ? runtime : "";
+        const std::string savedTemp = temp ? temp : "";
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("TMPDIR", scratch.path().c_str(), 1);
+        const WorkDirectoryPlace place = WorkDirectoryPlace::FromProcess();
+        {
+            fakes::EventLog log;
+            fakes::FakeWindowOperations window(&log);
+            fakes::FakeMessageBox box;
+            fakes::FakeWaitCursor cursor;
+            image::BitmapKind kind = 0;
+            CZentakDoc doc(DocumentServices { window, box, cursor, kind });
+            EXPECT_EQ(doc.m_strTempPath, OurTempName() + "/");
+        }
+        if (runtime)
+            ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        if (temp)
+            ::setenv("TMPDIR", savedTemp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        EXPECT_EQ(place.runtimeDir, "");
+        EXPECT_EQ(place.tempDir, scratch.path());
+        EXPECT_EQ(place.uid, ::geteuid());
+    }
+
     TEST_F(PrivateWorkDirectory, TheDocumentKeepsItsWorkFilesThere)
     {
         DocFixture fixture(PreparePrivateWorkDirectory(TempOnly()));
