@@ -27,6 +27,7 @@ public:
     // ":N", ready to connect to; empty when the server did not start.
     const std::string& name() const { return m_name; }
     bool running() const { return !m_name.empty(); }
+    pid_t serverPid() const { return m_serverPid; }
 
     // Points DISPLAY at this server for the rest of the process.
     void makeCurrent() const;

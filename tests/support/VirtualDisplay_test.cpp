@@ -1,5 +1,8 @@
 #include "support/VirtualDisplay.h"
 
+#include <cerrno>
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 using zentak::testing::runCommand;
@@ -26,15 +29,16 @@ TEST(VirtualDisplayTest, StartsServerOfTheAskedGeometryWithWindowManager)
 
 TEST(VirtualDisplayTest, ServerEndsWithTheObject)
 {
-    std::string name;
+    pid_t server = -1;
     {
         VirtualDisplay::Options options;
         options.windowManager = false;
         VirtualDisplay display(options);
         ASSERT_TRUE(display.running());
-        name = display.name();
+        server = display.serverPid();
     }
-    int status = 0;
-    runCommand("xdpyinfo >/dev/null 2>&1", name, &status);
-    EXPECT_NE(status, 0);
+    // The display number may already serve another test's server, so the
+    // process itself is what must be gone.
+    EXPECT_EQ(kill(server, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }
