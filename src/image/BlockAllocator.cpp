@@ -1,21 +1,63 @@
 #include "image/BlockAllocator.h"
 
+#include <cstdint>
+#include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace zentak::image {
 namespace {
 
     constexpr std::align_val_t kBlockAlignment { 16 };
 
+    // Pictures are large (a 3840 x 2160 screen at 32 bits is 33 MB), and the
+    // time to make such a block is mostly the kernel mapping its pages one by one
+    // on first touch. Large blocks are therefore mapped directly, aligned to and
+    // backed by 2 MB pages where the system offers them, and come zeroed from the
+    // kernel at no cost of our own.
+    constexpr std::size_t kLargeBlock = std::size_t { 4 } << 20;
+    constexpr std::size_t kHugePage = std::size_t { 2 } << 20;
+
+    std::size_t MappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+    void* MapLarge(std::size_t bytes)
+    {
+        const std::size_t size = MappedSize(bytes);
+        void* mapped
+            = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        // Keep the 2 MB-aligned part of the mapping and give back the rest.
+        auto* start = static_cast<std::uint8_t*>(mapped);
+        auto* aligned = reinterpret_cast<std::uint8_t*>(
+            (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) & ~(std::uintptr_t { kHugePage } - 1));
+        if (aligned != start)
+            ::munmap(start, static_cast<std::size_t>(aligned - start));
+        const std::size_t tail = static_cast<std::size_t>(start + size + kHugePage - (aligned + size));
+        if (tail > 0)
+            ::munmap(aligned + size, tail);
+        ::madvise(aligned, size, MADV_HUGEPAGE);
+        return aligned;
+    }
+
     class HeapBlockAllocator final : public BlockAllocator {
     public:
-        void* Allocate(std::size_t bytes) noexcept override
+        void* Allocate(std::size_t bytes, bool zeroed) noexcept override
         {
-            return ::operator new(bytes, kBlockAlignment, std::nothrow);
+            if (bytes >= kLargeBlock)
+                return MapLarge(bytes);
+            void* storage = ::operator new(bytes, kBlockAlignment, std::nothrow);
+            if (storage && zeroed)
+                std::memset(storage, 0, bytes);
+            return storage;
         }
-        void Release(void* storage, std::size_t) noexcept override
+
+        void Release(void* storage, std::size_t bytes) noexcept override
         {
-            ::operator delete(storage, kBlockAlignment);
+            if (bytes >= kLargeBlock)
+                ::munmap(storage, MappedSize(bytes));
+            else
+                ::operator delete(storage, kBlockAlignment);
         }
     };
 

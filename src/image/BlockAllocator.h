@@ -10,8 +10,9 @@ namespace zentak::image {
 class BlockAllocator {
 public:
     virtual ~BlockAllocator() = default;
-    // Storage of at least `bytes` bytes aligned to 16, or nullptr when there is none.
-    virtual void* Allocate(std::size_t bytes) noexcept = 0;
+    // Storage of at least `bytes` bytes aligned to 16, all of them zero when
+    // `zeroed` asks for it, or nullptr when there is none.
+    virtual void* Allocate(std::size_t bytes, bool zeroed) noexcept = 0;
     virtual void Release(void* storage, std::size_t bytes) noexcept = 0;
 };
 

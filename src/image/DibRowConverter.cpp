@@ -40,18 +40,21 @@ namespace {
     }
 
     template <int BytesPerPixel>
-    void CopyRow(const std::uint8_t* source, std::uint8_t* target, std::int32_t width, const std::uint32_t*)
+    void CopyRow(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
+        const std::uint32_t*)
     {
         std::memcpy(target, source, static_cast<std::size_t>(width) * BytesPerPixel);
     }
 
-    void Row32To16(const std::uint8_t* source, std::uint8_t* target, std::int32_t width, const std::uint32_t*)
+    void Row32To16(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
+        const std::uint32_t*)
     {
         for (std::int32_t x = 0; x < width; ++x)
             Store16(target + 2 * x, XrgbTo555(Load32(source + 4 * x)));
     }
 
-    void Row32To24(const std::uint8_t* source, std::uint8_t* target, std::int32_t width, const std::uint32_t*)
+    void Row32To24(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
+        const std::uint32_t*)
     {
         for (std::int32_t x = 0; x < width; ++x) {
             target[3 * x] = source[4 * x];
@@ -60,25 +63,29 @@ namespace {
         }
     }
 
-    void Row24To16(const std::uint8_t* source, std::uint8_t* target, std::int32_t width, const std::uint32_t*)
+    void Row24To16(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
+        const std::uint32_t*)
     {
         for (std::int32_t x = 0; x < width; ++x)
             Store16(target + 2 * x, XrgbTo555(Load24(source + 3 * x)));
     }
 
-    void Row24To32(const std::uint8_t* source, std::uint8_t* target, std::int32_t width, const std::uint32_t*)
+    void Row24To32(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
+        const std::uint32_t*)
     {
         for (std::int32_t x = 0; x < width; ++x)
             Store32(target + 4 * x, Load24(source + 3 * x));
     }
 
-    void Row16To24(const std::uint8_t* source, std::uint8_t* target, std::int32_t width, const std::uint32_t*)
+    void Row16To24(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
+        const std::uint32_t*)
     {
         for (std::int32_t x = 0; x < width; ++x)
             Store24(target + 3 * x, Rgb555ToXrgb(Load16(source + 2 * x)));
     }
 
-    void Row16To32(const std::uint8_t* source, std::uint8_t* target, std::int32_t width, const std::uint32_t*)
+    void Row16To32(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
+        const std::uint32_t*)
     {
         for (std::int32_t x = 0; x < width; ++x)
             Store32(target + 4 * x, Rgb555ToXrgb(Load16(source + 2 * x)));

@@ -64,12 +64,10 @@ MemoryBlock MemoryBlock::Allocate(std::size_t bytes, BlockFill fill)
     if (!RoundedSize(bytes, size))
         return block;
     BlockAllocator& allocator = CurrentBlockAllocator();
-    auto* storage = static_cast<std::uint8_t*>(allocator.Allocate(size));
+    auto* storage = static_cast<std::uint8_t*>(allocator.Allocate(size, fill == BlockFill::Zeroed));
     if (!storage)
         return block;
-    if (fill == BlockFill::Zeroed)
-        std::memset(storage, 0, size);
-    else
+    if (fill == BlockFill::Uninitialised)
         std::memset(storage + bytes, 0, size - bytes);
     block.m_storage = storage;
     block.m_size = size;

@@ -23,14 +23,14 @@ public:
     int allocations() const { return m_allocations; }
     int live() const { return m_live; }
 
-    void* Allocate(std::size_t bytes) noexcept override
+    void* Allocate(std::size_t bytes, bool zeroed) noexcept override
     {
         ++m_allocations;
         if (m_allocations == m_failAt)
             return nullptr;
         void* storage = ::operator new (bytes, std::align_val_t { 16 }, std::nothrow);
         if (storage) {
-            std::memset(storage, 0xcd, bytes);
+            std::memset(storage, zeroed ? 0 : 0xcd, bytes);
             ++m_live;
         }
         return storage;
