@@ -74,6 +74,33 @@ namespace {
             ASSERT_EQ(lock.bytes()[i], 0) << i;
     }
 
+    TEST(MemoryBlock, LargeBlocksBehaveLikeSmallOnesAcrossResizes)
+    {
+        // Blocks of several megabytes take another road to the system's memory.
+        const std::size_t large = std::size_t { 5 } << 20;
+        MemoryBlock block = MemoryBlock::Allocate(large, BlockFill::Zeroed);
+        ASSERT_TRUE(block);
+        {
+            BlockLock lock(block);
+            for (std::size_t i = 0; i < block.Size(); ++i)
+                ASSERT_EQ(lock.bytes()[i], 0) << i;
+            lock.bytes()[0] = 1;
+            lock.bytes()[large - 1] = 2;
+        }
+        ASSERT_TRUE(block.Resize(large * 2, BlockFill::Zeroed));
+        {
+            BlockLock lock(block);
+            EXPECT_EQ(lock.bytes()[0], 1);
+            EXPECT_EQ(lock.bytes()[large - 1], 2);
+            EXPECT_EQ(lock.bytes()[large], 0);
+            EXPECT_EQ(lock.bytes()[large * 2 - 1], 0);
+        }
+        ASSERT_TRUE(block.Resize(100, BlockFill::Zeroed));
+        EXPECT_EQ(BlockLock(block).bytes()[0], 1);
+        ASSERT_TRUE(block.Resize(large, BlockFill::Uninitialised));
+        EXPECT_EQ(BlockLock(block).bytes()[0], 1);
+    }
+
     TEST(MemoryBlock, ResizeFailsAndKeepsTheBlockWhenLockedOrOutOfMemory)
     {
         TestBlockAllocator heap;
