@@ -32,15 +32,17 @@ const std::uint8_t* CDibImage::PixelData(const std::uint8_t* header)
 bool CDibImage::LockParts(
     const MemoryBlock& block, std::uint8_t*& header, std::uint8_t*& colorTable, std::uint8_t*& pixels)
 {
-    BlockLock lock(block);
-    if (!lock || lock.size() < BitmapInfoHeader::kBytes)
+    std::uint8_t* start = block.Lock();
+    if (!start)
         return false;
-    std::uint8_t* start = lock.bytes();
+    if (block.Size() < BitmapInfoHeader::kBytes) {
+        block.Unlock();
+        return false;
+    }
+    // The caller holds the lock from here on and undoes it.
     header = start;
     colorTable = start + LoadLe32(start);
     pixels = PixelData(start);
-    // The caller now holds the lock and undoes it.
-    block.Lock();
     return true;
 }
 

@@ -13,6 +13,10 @@ constexpr std::uint32_t RoundTo5Bits(std::uint32_t v8)
     return (x + 1 + (x >> 8)) >> 8;
 }
 
+// A 10-bit channel rounded to 8 bits: (v * 255 + 511) / 1023, by a multiply
+// and a shift that give the same result for every 10-bit value.
+constexpr std::uint32_t Round10To8Bits(std::uint32_t v10) { return (v10 * 1021 + 2048) >> 12; }
+
 // A 5-bit channel spread over 8 bits, so that 0 stays 0 and 31 becomes 255.
 constexpr std::uint32_t ExpandFrom5Bits(std::uint32_t v5) { return (v5 << 3) | (v5 >> 2); }
 

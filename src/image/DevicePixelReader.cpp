@@ -1,10 +1,19 @@
 #include "image/DevicePixelReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "image/ChannelScaling.h"
+
 namespace zentak::image {
 namespace {
+
+    // The row loops below read and write memory words as little-endian pixels,
+    // as DIB rows and least-significant-first screens store them.
+    static_assert(std::endian::native == std::endian::little, "pixel rows are read as little-endian words");
+
+    using Channels = DevicePixelReader::Channels;
 
     bool IsContiguous(std::uint32_t mask)
     {
@@ -42,28 +51,170 @@ namespace {
         return channel;
     }
 
-    std::uint16_t Load16(const std::uint8_t* p)
+    inline std::uint16_t Load16(const std::uint8_t* p)
     {
         std::uint16_t v;
         std::memcpy(&v, p, 2);
         return v;
     }
 
-    std::uint32_t Load32(const std::uint8_t* p)
+    inline std::uint32_t Load32(const std::uint8_t* p)
     {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
         return v;
     }
 
-    void Store16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
-    void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+    inline void Store16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
+    inline void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+    // One pixel unit of `Bytes` bytes in the screen's byte order.
+    template <int Bytes, bool MsbFirst> inline std::uint32_t LoadUnit(const std::uint8_t* p)
+    {
+        if constexpr (Bytes == 2)
+            return MsbFirst ? (std::uint32_t { p[0] } << 8) | p[1] : Load16(p);
+        else if constexpr (Bytes == 3)
+            return MsbFirst ? (std::uint32_t { p[0] } << 16) | (std::uint32_t { p[1] } << 8) | p[2]
+                            : (std::uint32_t { p[2] } << 16) | (std::uint32_t { p[1] } << 8) | p[0];
+        else
+            return MsbFirst ? __builtin_bswap32(Load32(p)) : Load32(p);
+    }
+
+    // Any masks, any byte order: each channel through its tables.
+    template <int Bytes, bool MsbFirst, int OutBits>
+    void AnyDirectDibRow(const std::uint8_t* __restrict row, std::uint8_t* __restrict out, std::int32_t width,
+        const Channels& channels)
+    {
+        const auto& [r, g, b] = channels;
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint32_t p = LoadUnit<Bytes, MsbFirst>(row + Bytes * x);
+            const std::uint32_t rv = (p >> r.shift) & r.valueMask;
+            const std::uint32_t gv = (p >> g.shift) & g.valueMask;
+            const std::uint32_t bv = (p >> b.shift) & b.valueMask;
+            if constexpr (OutBits == 16) {
+                Store16(out + 2 * x,
+                    static_cast<std::uint16_t>((r.to5[rv] << 10) | (g.to5[gv] << 5) | b.to5[bv]));
+            } else if constexpr (OutBits == 24) {
+                out[3 * x] = b.to8[bv];
+                out[3 * x + 1] = g.to8[gv];
+                out[3 * x + 2] = r.to8[rv];
+            } else {
+                Store32(out + 4 * x,
+                    (std::uint32_t { r.to8[rv] } << 16) | (std::uint32_t { g.to8[gv] } << 8) | b.to8[bv]);
+            }
+        }
+    }
+
+    template <int Bytes, bool MsbFirst>
+    void AnyDirectRgbRow(const std::uint8_t* __restrict row, std::uint32_t* __restrict out,
+        std::int32_t width, const Channels& channels)
+    {
+        const auto& [r, g, b] = channels;
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint32_t p = LoadUnit<Bytes, MsbFirst>(row + Bytes * x);
+            out[x] = (std::uint32_t { r.to8[(p >> r.shift) & r.valueMask] } << 16)
+                | (std::uint32_t { g.to8[(p >> g.shift) & g.valueMask] } << 8)
+                | b.to8[(p >> b.shift) & b.valueMask];
+        }
+    }
+
+    // The common formats by arithmetic alone, so that the loops vectorise.
+
+    void Rgb555DibRow(
+        const std::uint8_t* __restrict row, std::uint8_t* __restrict out, std::int32_t width, const Channels&)
+    {
+        for (std::int32_t x = 0; x < width; ++x)
+            Store16(out + 2 * x, static_cast<std::uint16_t>(Load16(row + 2 * x) & 0x7fff));
+    }
+
+    void Rgb565DibRow(
+        const std::uint8_t* __restrict row, std::uint8_t* __restrict out, std::int32_t width, const Channels&)
+    {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint32_t p = Load16(row + 2 * x);
+            const std::uint32_t green5 = (((p >> 5) & 0x3f) * 31 + 31) / 63;
+            Store16(
+                out + 2 * x, static_cast<std::uint16_t>(((p >> 1) & 0x7c00) | (green5 << 5) | (p & 0x1f)));
+        }
+    }
+
+    void Bgr24DibRow(
+        const std::uint8_t* __restrict row, std::uint8_t* __restrict out, std::int32_t width, const Channels&)
+    {
+        std::memcpy(out, row, static_cast<std::size_t>(width) * 3);
+    }
+
+    template <bool MsbFirst>
+    void Xrgb32DibRow(
+        const std::uint8_t* __restrict row, std::uint8_t* __restrict out, std::int32_t width, const Channels&)
+    {
+        for (std::int32_t x = 0; x < width; ++x)
+            Store32(out + 4 * x, LoadUnit<4, MsbFirst>(row + 4 * x) & 0x00ffffff);
+    }
+
+    template <bool MsbFirst>
+    void Xrgb32RgbRow(const std::uint8_t* __restrict row, std::uint32_t* __restrict out, std::int32_t width,
+        const Channels&)
+    {
+        for (std::int32_t x = 0; x < width; ++x)
+            out[x] = LoadUnit<4, MsbFirst>(row + 4 * x) & 0x00ffffff;
+    }
+
+    // Depth 30: 10 bits a channel, each rounded to 8.
+    inline std::uint32_t Rgb30ToXrgb(std::uint32_t p)
+    {
+        return (Round10To8Bits((p >> 20) & 0x3ff) << 16) | (Round10To8Bits((p >> 10) & 0x3ff) << 8)
+            | Round10To8Bits(p & 0x3ff);
+    }
+
+    void Rgb30DibRow(
+        const std::uint8_t* __restrict row, std::uint8_t* __restrict out, std::int32_t width, const Channels&)
+    {
+        for (std::int32_t x = 0; x < width; ++x)
+            Store32(out + 4 * x, Rgb30ToXrgb(Load32(row + 4 * x)));
+    }
+
+    void Rgb30RgbRow(const std::uint8_t* __restrict row, std::uint32_t* __restrict out, std::int32_t width,
+        const Channels&)
+    {
+        for (std::int32_t x = 0; x < width; ++x)
+            out[x] = Rgb30ToXrgb(Load32(row + 4 * x));
+    }
+
+    template <int Bytes, bool MsbFirst>
+    DevicePixelReader::DibRowReader AnyDirectDibReader(std::uint16_t outBits)
+    {
+        switch (outBits) {
+        case 16:
+            return AnyDirectDibRow<Bytes, MsbFirst, 16>;
+        case 24:
+            return AnyDirectDibRow<Bytes, MsbFirst, 24>;
+        default:
+            return AnyDirectDibRow<Bytes, MsbFirst, 32>;
+        }
+    }
+
+    template <bool MsbFirst>
+    void ChooseAnyDirect(std::uint16_t bitsPerPixel, DevicePixelReader::DibRowReader& dib,
+        DevicePixelReader::RgbRowReader& rgb)
+    {
+        switch (bitsPerPixel) {
+        case 16:
+            dib = AnyDirectDibReader<2, MsbFirst>(16);
+            rgb = AnyDirectRgbRow<2, MsbFirst>;
+            break;
+        case 24:
+            dib = AnyDirectDibReader<3, MsbFirst>(24);
+            rgb = AnyDirectRgbRow<3, MsbFirst>;
+            break;
+        default:
+            dib = AnyDirectDibReader<4, MsbFirst>(32);
+            rgb = AnyDirectRgbRow<4, MsbFirst>;
+            break;
+        }
+    }
 
 } // namespace
-
-// The fast row loops below treat memory words as little-endian pixels, as
-// DIB rows and least-significant-first screens store them.
-static_assert(std::endian::native == std::endian::little, "pixel rows are read as little-endian words");
 
 std::uint16_t DevicePixelReader::DibBitCountFor(const DeviceBitmap& bitmap)
 {
@@ -106,7 +257,7 @@ std::optional<DevicePixelReader> DevicePixelReader::For(const DeviceBitmap& bitm
     reader.m_bitmap = &bitmap;
     reader.m_dibBitCount = dibBitCount;
     if (bitmap.isPaletteBased()) {
-        reader.m_layout = Layout::Indexed;
+        reader.m_indexed = true;
         reader.m_indexMask = (1u << bitmap.depth) - 1;
         const std::size_t n = std::min<std::size_t>(bitmap.colormap.size(), 256);
         for (std::size_t i = 0; i < n; ++i) {
@@ -119,19 +270,30 @@ std::optional<DevicePixelReader> DevicePixelReader::For(const DeviceBitmap& bitm
 
     reader.m_channels
         = { MakeChannel(bitmap.redMask), MakeChannel(bitmap.greenMask), MakeChannel(bitmap.blueMask) };
-    reader.m_layout = Layout::AnyDirect;
-    if (bitmap.byteOrder == ByteOrder::LsbFirst) {
-        const auto masks = [&](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-            return bitmap.redMask == r && bitmap.greenMask == g && bitmap.blueMask == b;
-        };
+    const bool msbFirst = bitmap.byteOrder == ByteOrder::MsbFirst;
+    if (msbFirst)
+        ChooseAnyDirect<true>(bitmap.bitsPerPixel, reader.m_dibRow, reader.m_rgbRow);
+    else
+        ChooseAnyDirect<false>(bitmap.bitsPerPixel, reader.m_dibRow, reader.m_rgbRow);
+
+    const auto masks = [&](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+        return bitmap.redMask == r && bitmap.greenMask == g && bitmap.blueMask == b;
+    };
+    if (bitmap.bitsPerPixel == 32 && masks(0xff0000, 0xff00, 0xff)) {
+        reader.m_dibRow = msbFirst ? Xrgb32DibRow<true> : Xrgb32DibRow<false>;
+        reader.m_rgbRow = msbFirst ? Xrgb32RgbRow<true> : Xrgb32RgbRow<false>;
+        reader.m_rgbInPlace = !msbFirst && bitmap.bytesPerLine % 4 == 0;
+    } else if (!msbFirst) {
         if (bitmap.bitsPerPixel == 16 && masks(0x7c00, 0x03e0, 0x001f))
-            reader.m_layout = Layout::Rgb555;
+            reader.m_dibRow = Rgb555DibRow;
         else if (bitmap.bitsPerPixel == 16 && masks(0xf800, 0x07e0, 0x001f))
-            reader.m_layout = Layout::Rgb565;
+            reader.m_dibRow = Rgb565DibRow;
         else if (bitmap.bitsPerPixel == 24 && masks(0xff0000, 0xff00, 0xff))
-            reader.m_layout = Layout::Bgr24;
-        else if (bitmap.bitsPerPixel == 32 && masks(0xff0000, 0xff00, 0xff))
-            reader.m_layout = Layout::Xrgb32;
+            reader.m_dibRow = Bgr24DibRow;
+        else if (bitmap.bitsPerPixel == 32 && masks(0x3ff00000, 0xffc00, 0x3ff)) {
+            reader.m_dibRow = Rgb30DibRow;
+            reader.m_rgbRow = Rgb30RgbRow;
+        }
     }
     return reader;
 }
@@ -143,9 +305,7 @@ const std::uint8_t* DevicePixelReader::Row(std::int32_t y) const
 
 const std::uint32_t* DevicePixelReader::RgbRowsInPlace() const
 {
-    if (m_layout != Layout::Xrgb32 || m_bitmap->bytesPerLine % 4 != 0)
-        return nullptr;
-    return reinterpret_cast<const std::uint32_t*>(m_bitmap->pixels.data());
+    return m_rgbInPlace ? reinterpret_cast<const std::uint32_t*>(m_bitmap->pixels.data()) : nullptr;
 }
 
 std::uint32_t DevicePixelReader::IndexAt(const std::uint8_t* row, std::int32_t x) const
@@ -163,22 +323,6 @@ std::uint32_t DevicePixelReader::IndexAt(const std::uint8_t* row, std::int32_t x
     }
     default:
         return row[x] & m_indexMask;
-    }
-}
-
-std::uint32_t DevicePixelReader::LoadUnit(const std::uint8_t* p) const
-{
-    const bool msb = m_bitmap->byteOrder == ByteOrder::MsbFirst;
-    switch (m_bitmap->bitsPerPixel) {
-    case 16:
-        return msb ? (std::uint32_t { p[0] } << 8) | p[1] : (std::uint32_t { p[1] } << 8) | p[0];
-    case 24:
-        return msb ? (std::uint32_t { p[0] } << 16) | (std::uint32_t { p[1] } << 8) | p[2]
-                   : (std::uint32_t { p[2] } << 16) | (std::uint32_t { p[1] } << 8) | p[0];
-    default:
-        return msb ? (std::uint32_t { p[0] } << 24) | (std::uint32_t { p[1] } << 16)
-                | (std::uint32_t { p[2] } << 8) | p[3]
-                   : Load32(p);
     }
 }
 
@@ -217,102 +361,23 @@ void DevicePixelReader::ReadIndexedDibRow(const std::uint8_t* row, std::uint8_t*
     }
 }
 
-void DevicePixelReader::ReadDirectDibRow(const std::uint8_t* row, std::uint8_t* out) const
-{
-    const std::int32_t width = m_bitmap->width;
-    switch (m_layout) {
-    case Layout::Rgb555:
-        for (std::int32_t x = 0; x < width; ++x)
-            Store16(out + 2 * x, static_cast<std::uint16_t>(Load16(row + 2 * x) & 0x7fff));
-        return;
-    case Layout::Rgb565:
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::uint32_t p = Load16(row + 2 * x);
-            const std::uint32_t green5 = (((p >> 5) & 0x3f) * 31 + 31) / 63;
-            Store16(
-                out + 2 * x, static_cast<std::uint16_t>(((p >> 1) & 0x7c00) | (green5 << 5) | (p & 0x1f)));
-        }
-        return;
-    case Layout::Bgr24:
-        std::memcpy(out, row, static_cast<std::size_t>(width) * 3);
-        return;
-    case Layout::Xrgb32:
-        for (std::int32_t x = 0; x < width; ++x)
-            Store32(out + 4 * x, Load32(row + 4 * x) & 0x00ffffff);
-        return;
-    default:
-        break;
-    }
-    const Channel& r = m_channels[0];
-    const Channel& g = m_channels[1];
-    const Channel& b = m_channels[2];
-    const std::uint32_t unitBytes = m_bitmap->bitsPerPixel / 8u;
-    for (std::int32_t x = 0; x < width; ++x) {
-        const std::uint32_t p = LoadUnit(row + unitBytes * x);
-        const std::uint32_t rv = (p >> r.shift) & r.valueMask;
-        const std::uint32_t gv = (p >> g.shift) & g.valueMask;
-        const std::uint32_t bv = (p >> b.shift) & b.valueMask;
-        switch (m_dibBitCount) {
-        case 16:
-            Store16(
-                out + 2 * x, static_cast<std::uint16_t>((r.to5[rv] << 10) | (g.to5[gv] << 5) | b.to5[bv]));
-            break;
-        case 24:
-            out[3 * x] = b.to8[bv];
-            out[3 * x + 1] = g.to8[gv];
-            out[3 * x + 2] = r.to8[rv];
-            break;
-        default:
-            Store32(out + 4 * x,
-                (std::uint32_t { r.to8[rv] } << 16) | (std::uint32_t { g.to8[gv] } << 8) | b.to8[bv]);
-            break;
-        }
-    }
-}
-
 void DevicePixelReader::ReadDibRow(std::int32_t y, std::uint8_t* out, std::uint32_t stride) const
 {
-    const std::size_t pixelBytes = (static_cast<std::size_t>(m_bitmap->width) * m_dibBitCount + 7) / 8;
-    if (m_layout == Layout::Indexed) {
+    if (m_indexed) {
         std::memset(out, 0, stride);
         ReadIndexedDibRow(Row(y), out);
         return;
     }
-    ReadDirectDibRow(Row(y), out);
+    const std::size_t pixelBytes = static_cast<std::size_t>(m_bitmap->width) * (m_dibBitCount / 8u);
+    m_dibRow(Row(y), out, m_bitmap->width, m_channels);
     std::memset(out + pixelBytes, 0, stride - pixelBytes);
-}
-
-void DevicePixelReader::ReadDirectRgbRow(const std::uint8_t* row, std::uint32_t* out) const
-{
-    const std::int32_t width = m_bitmap->width;
-    if (m_layout == Layout::Xrgb32) {
-        for (std::int32_t x = 0; x < width; ++x)
-            out[x] = Load32(row + 4 * x) & 0x00ffffff;
-        return;
-    }
-    if (m_layout == Layout::Bgr24) {
-        for (std::int32_t x = 0; x < width; ++x)
-            out[x] = (std::uint32_t { row[3 * x + 2] } << 16) | (std::uint32_t { row[3 * x + 1] } << 8)
-                | row[3 * x];
-        return;
-    }
-    const Channel& r = m_channels[0];
-    const Channel& g = m_channels[1];
-    const Channel& b = m_channels[2];
-    const std::uint32_t unitBytes = m_bitmap->bitsPerPixel / 8u;
-    for (std::int32_t x = 0; x < width; ++x) {
-        const std::uint32_t p = LoadUnit(row + unitBytes * x);
-        out[x] = (std::uint32_t { r.to8[(p >> r.shift) & r.valueMask] } << 16)
-            | (std::uint32_t { g.to8[(p >> g.shift) & g.valueMask] } << 8)
-            | b.to8[(p >> b.shift) & b.valueMask];
-    }
 }
 
 void DevicePixelReader::ReadRgbRow(std::int32_t y, std::uint32_t* out) const
 {
     const std::uint8_t* row = Row(y);
-    if (m_layout != Layout::Indexed) {
-        ReadDirectRgbRow(row, out);
+    if (!m_indexed) {
+        m_rgbRow(row, out, m_bitmap->width, m_channels);
         return;
     }
     for (std::int32_t x = 0; x < m_bitmap->width; ++x)

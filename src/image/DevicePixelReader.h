@@ -52,30 +52,29 @@ public:
         std::vector<std::uint8_t> to5;
     };
 
-private:
-    enum class Layout : std::uint8_t {
-        Indexed,
-        Rgb555,
-        Rgb565,
-        Bgr24,
-        Xrgb32,
-        AnyDirect,
-    };
+    using Channels = std::array<Channel, 3>; // red, green, blue
+    using DibRowReader
+        = void (*)(const std::uint8_t* row, std::uint8_t* out, std::int32_t width, const Channels& channels);
+    using RgbRowReader
+        = void (*)(const std::uint8_t* row, std::uint32_t* out, std::int32_t width, const Channels& channels);
 
+private:
     DevicePixelReader() = default;
     const std::uint8_t* Row(std::int32_t y) const;
     std::uint32_t IndexAt(const std::uint8_t* row, std::int32_t x) const;
     void ReadIndexedDibRow(const std::uint8_t* row, std::uint8_t* out) const;
-    void ReadDirectDibRow(const std::uint8_t* row, std::uint8_t* out) const;
-    void ReadDirectRgbRow(const std::uint8_t* row, std::uint32_t* out) const;
-    std::uint32_t LoadUnit(const std::uint8_t* p) const;
 
     const DeviceBitmap* m_bitmap = nullptr;
-    Layout m_layout = Layout::Indexed;
     std::uint16_t m_dibBitCount = 0;
+    bool m_indexed = false;
+    // Palette screens: the mask of an index and the colour of each.
     std::uint32_t m_indexMask = 0;
     std::array<std::uint32_t, 256> m_colormapRgb {};
-    std::array<Channel, 3> m_channels; // red, green, blue
+    // Direct-colour screens: the row loops chosen for the pixel format.
+    Channels m_channels;
+    DibRowReader m_dibRow = nullptr;
+    RgbRowReader m_rgbRow = nullptr;
+    bool m_rgbInPlace = false;
 };
 
 } // namespace zentak::image

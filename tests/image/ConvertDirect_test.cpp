@@ -44,6 +44,8 @@ namespace {
     {
         for (std::uint32_t v = 0; v < 256; ++v)
             ASSERT_EQ(RoundTo5Bits(v), (v * 31 + 127) / 255) << v;
+        for (std::uint32_t v = 0; v < 1024; ++v)
+            ASSERT_EQ(Round10To8Bits(v), (v * 255 + 511) / 1023) << v;
         EXPECT_EQ(RoundTo5Bits(4), 0u);
         EXPECT_EQ(RoundTo5Bits(5), 1u) << "rounds rather than truncates";
         EXPECT_EQ(RoundTo5Bits(255), 31u);
