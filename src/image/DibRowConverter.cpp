@@ -1,5 +1,6 @@
 #include "image/DibRowConverter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -53,6 +54,42 @@ namespace {
             Store16(target + 2 * x, XrgbTo555(Load32(source + 4 * x)));
     }
 
+    // Rows with 24-bit pixels go four pixels at a time as three 32-bit words,
+    // which is much cheaper than byte by byte. Where colour arithmetic is
+    // needed too, it runs over a small buffer of 0x00RRGGBB words, so that
+    // it vectorises.
+    constexpr std::int32_t kChunk = 1024;
+
+    void Unpack24(const std::uint8_t* __restrict source, std::uint32_t* __restrict out, std::int32_t count)
+    {
+        std::int32_t x = 0;
+        for (; x + 4 <= count; x += 4) {
+            const std::uint8_t* s = source + 3 * x;
+            const std::uint32_t w0 = Load32(s), w1 = Load32(s + 4), w2 = Load32(s + 8);
+            out[x] = w0 & 0xffffff;
+            out[x + 1] = (w0 >> 24) | ((w1 & 0xffff) << 8);
+            out[x + 2] = (w1 >> 16) | ((w2 & 0xff) << 16);
+            out[x + 3] = w2 >> 8;
+        }
+        for (; x < count; ++x)
+            out[x] = Load24(source + 3 * x);
+    }
+
+    void Pack24(const std::uint32_t* __restrict xrgb, std::uint8_t* __restrict target, std::int32_t count)
+    {
+        std::int32_t x = 0;
+        for (; x + 4 <= count; x += 4) {
+            const std::uint32_t p0 = xrgb[x] & 0xffffff, p1 = xrgb[x + 1] & 0xffffff;
+            const std::uint32_t p2 = xrgb[x + 2] & 0xffffff, p3 = xrgb[x + 3] & 0xffffff;
+            std::uint8_t* t = target + 3 * x;
+            Store32(t, p0 | (p1 << 24));
+            Store32(t + 4, (p1 >> 8) | (p2 << 16));
+            Store32(t + 8, (p2 >> 16) | (p3 << 8));
+        }
+        for (; x < count; ++x)
+            Store24(target + 3 * x, xrgb[x]);
+    }
+
     void Row32To24(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
         const std::uint32_t*)
     {
@@ -66,22 +103,45 @@ namespace {
     void Row24To16(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
         const std::uint32_t*)
     {
-        for (std::int32_t x = 0; x < width; ++x)
-            Store16(target + 2 * x, XrgbTo555(Load24(source + 3 * x)));
+        std::uint32_t buffer[kChunk];
+        for (std::int32_t x0 = 0; x0 < width; x0 += kChunk) {
+            const std::int32_t n = std::min(kChunk, width - x0);
+            Unpack24(source + 3 * static_cast<std::size_t>(x0), buffer, n);
+            std::uint8_t* t = target + 2 * static_cast<std::size_t>(x0);
+            for (std::int32_t i = 0; i < n; ++i)
+                Store16(t + 2 * i, XrgbTo555(buffer[i]));
+        }
     }
 
     void Row24To32(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
         const std::uint32_t*)
     {
-        for (std::int32_t x = 0; x < width; ++x)
-            Store32(target + 4 * x, Load24(source + 3 * x));
+        std::int32_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const std::uint8_t* s = source + 3 * static_cast<std::size_t>(x);
+            const std::uint32_t w0 = Load32(s), w1 = Load32(s + 4), w2 = Load32(s + 8);
+            std::uint8_t* t = target + 4 * static_cast<std::size_t>(x);
+            Store32(t, w0 & 0xffffff);
+            Store32(t + 4, (w0 >> 24) | ((w1 & 0xffff) << 8));
+            Store32(t + 8, (w1 >> 16) | ((w2 & 0xff) << 16));
+            Store32(t + 12, w2 >> 8);
+        }
+        for (; x < width; ++x)
+            Store32(
+                target + 4 * static_cast<std::size_t>(x), Load24(source + 3 * static_cast<std::size_t>(x)));
     }
 
     void Row16To24(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,
         const std::uint32_t*)
     {
-        for (std::int32_t x = 0; x < width; ++x)
-            Store24(target + 3 * x, Rgb555ToXrgb(Load16(source + 2 * x)));
+        std::uint32_t buffer[kChunk];
+        for (std::int32_t x0 = 0; x0 < width; x0 += kChunk) {
+            const std::int32_t n = std::min(kChunk, width - x0);
+            const std::uint8_t* s = source + 2 * static_cast<std::size_t>(x0);
+            for (std::int32_t i = 0; i < n; ++i)
+                buffer[i] = Rgb555ToXrgb(Load16(s + 2 * i));
+            Pack24(buffer, target + 3 * static_cast<std::size_t>(x0), n);
+        }
     }
 
     void Row16To32(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::int32_t width,

@@ -127,6 +127,32 @@ namespace {
         }
     }
 
+    TEST(ConvertDirect, AllRoadsBetweenTheDirectLayoutsAgreeOnWideRows)
+    {
+        // 1031 pixels: several groups of four, a remainder, and more than one
+        // chunk of the row loops' buffers.
+        const std::int32_t width = 1031, height = 3;
+        std::vector<std::uint32_t> xrgb(static_cast<std::size_t>(width) * height);
+        std::uint32_t seed = 12345;
+        for (std::uint32_t& p : xrgb) {
+            seed = seed * 1664525 + 1013904223;
+            p = seed >> 8;
+        }
+        MemoryBlock from32 = MakeBlock(width, height, 32, xrgb);
+        MemoryBlock from24 = CDibImage::ConvertDirect(from32, 24);
+        MemoryBlock from16 = CDibImage::ConvertDirect(from32, 16);
+        ASSERT_TRUE(from24 && from16);
+        const auto pixels = [&](const MemoryBlock& block) {
+            return BytesOf(block, 40 + BitmapInfoHeader::Load(BytesOf(block, 40).data()).biSizeImage);
+        };
+        EXPECT_EQ(pixels(from24),
+            BytesOf(MakeBlock(width, height, 24, xrgb), 40 + ((width * 3 + 3) / 4 * 4) * height));
+        EXPECT_EQ(pixels(CDibImage::ConvertDirect(from24, 32)), pixels(from32));
+        EXPECT_EQ(pixels(CDibImage::ConvertDirect(from24, 16)), pixels(from16));
+        EXPECT_EQ(pixels(CDibImage::ConvertDirect(from16, 24)),
+            pixels(CDibImage::ConvertDirect(CDibImage::ConvertDirect(from16, 32), 24)));
+    }
+
     TEST(ConvertDirect, OnePixelPictureMakesA44ByteBlockAt16And24Bits)
     {
         MemoryBlock source = MakeBlock(1, 1, 32, { 0x808080 });
