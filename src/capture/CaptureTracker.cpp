@@ -138,7 +138,7 @@ void CaptureTracker::FrameWindowAt(Point position)
 void CaptureTracker::DragBandTo(Point position)
 {
     const Point start = m_frame.m_ptStart;
-    const Rect band{start.x, start.y, position.x, position.y};
+    const Rect band { start.x, start.y, position.x, position.y };
     if (band == m_frame.m_rcLast)
         return;
     if (m_frame.m_rcLast != kNothingDrawn)
@@ -207,12 +207,12 @@ void CaptureTracker::InvertWindowFrame(const Rect& rect)
 {
     // One pixel just outside the area the grab takes, each corner once.
     m_platform.inverter.invertPolyline({
-        {rect.left - 1, rect.top - 1},
-        {rect.right, rect.top - 1},
-        {rect.right, rect.bottom},
-        {rect.left - 1, rect.bottom},
-        {rect.left - 1, rect.top - 1},
+        { rect.left - 1, rect.top - 1 },
+        { rect.right, rect.top - 1 },
+        { rect.right, rect.bottom },
+        { rect.left - 1, rect.bottom },
+        { rect.left - 1, rect.top - 1 },
     });
 }
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

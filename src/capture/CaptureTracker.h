@@ -53,7 +53,7 @@ public:
 
     // Where m_rcLast stands while nothing is drawn yet: all four edges -100,
     // off the screen.
-    static constexpr platform::Rect kNothingDrawn{-100, -100, -100, -100};
+    static constexpr platform::Rect kNothingDrawn { -100, -100, -100, -100 };
 
 private:
     void StartTracking(const platform::CursorImage& cursor);
@@ -74,4 +74,4 @@ private:
     platform::CursorImage m_windowCursor;
 };
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

@@ -12,4 +12,4 @@ void ClipToScreen(platform::Rect& rect, const app::ScreenMetrics& metrics)
     rect.bottom = std::min<std::int32_t>(rect.bottom, metrics.cyScreen);
 }
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

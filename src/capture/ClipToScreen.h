@@ -11,4 +11,4 @@ namespace zentak::capture {
 // screen.
 void ClipToScreen(platform::Rect& rect, const app::ScreenMetrics& metrics);
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

@@ -18,4 +18,4 @@ public:
     virtual void GrabScreen(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) = 0;
 };
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

@@ -62,4 +62,4 @@ void TimerCapture::CaptureForegroundWindow()
     m_platform.messages.showExclamationCaptioned(kNoActiveWindowText, kNoActiveWindowCaption);
 }
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

@@ -36,7 +36,7 @@ public:
         platform::WaitCursor& waitCursor;
     };
 
-    static constexpr std::chrono::milliseconds kTickInterval{1000};
+    static constexpr std::chrono::milliseconds kTickInterval { 1000 };
     static constexpr std::string_view kNoActiveWindowText = "アクティブなウィンドウがありません！";
     static constexpr std::string_view kNoActiveWindowCaption = "Warning";
 
@@ -68,4 +68,4 @@ private:
     std::uint16_t m_nTickCount = 0;
 };
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

@@ -3,18 +3,21 @@
 namespace zentak::capture {
 namespace {
 
-std::uint32_t ArgbOf(res::CursorPixel pixel)
-{
-    switch (pixel) {
-    case res::CursorPixel::Black:
-    case res::CursorPixel::Invert: return 0xff000000u;
-    case res::CursorPixel::White: return 0xffffffffu;
-    case res::CursorPixel::Transparent: break;
+    std::uint32_t ArgbOf(res::CursorPixel pixel)
+    {
+        switch (pixel) {
+        case res::CursorPixel::Black:
+        case res::CursorPixel::Invert:
+            return 0xff000000u;
+        case res::CursorPixel::White:
+            return 0xffffffffu;
+        case res::CursorPixel::Transparent:
+            break;
+        }
+        return 0;
     }
-    return 0;
-}
 
-}  // namespace
+} // namespace
 
 platform::CursorImage ToTrackingCursor(const std::optional<res::CursorImage>& cursor)
 {
@@ -23,7 +26,7 @@ platform::CursorImage ToTrackingCursor(const std::optional<res::CursorImage>& cu
         return image;
     image.width = cursor->width;
     image.height = cursor->height;
-    image.hotSpot = {cursor->hotX, cursor->hotY};
+    image.hotSpot = { cursor->hotX, cursor->hotY };
     image.argb.reserve(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
@@ -31,4 +34,4 @@ platform::CursorImage ToTrackingCursor(const std::optional<res::CursorImage>& cu
     return image;
 }
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

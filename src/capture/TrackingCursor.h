@@ -14,4 +14,4 @@ namespace zentak::capture {
 // which the desktop shows its own cross-hair.
 platform::CursorImage ToTrackingCursor(const std::optional<res::CursorImage>& cursor);
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

@@ -14,4 +14,4 @@ inline platform::Rect WindowArea(const platform::DesktopWindow& window, std::int
     return windowSetting != 0 ? window.outer : window.client;
 }
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

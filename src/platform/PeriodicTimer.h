@@ -26,4 +26,4 @@ public:
     virtual bool isRunning() const = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

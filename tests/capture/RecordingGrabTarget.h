@@ -20,7 +20,7 @@ public:
 
     void GrabScreen(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
     {
-        grabs.push_back({{x1, y1}, {x2, y2}});
+        grabs.push_back({ { x1, y1 }, { x2, y2 } });
         if (atGrab)
             atGrab();
     }
@@ -29,4 +29,4 @@ public:
     std::function<void()> atGrab;
 };
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

@@ -28,11 +28,11 @@ public:
         return true;
     }
 
-    std::chrono::milliseconds interval{0};
+    std::chrono::milliseconds interval { 0 };
     int starts = 0;
 
 private:
     platform::TimerListener* m_listener = nullptr;
 };
 
-}  // namespace zentak::fakes
+} // namespace zentak::fakes
