@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <sys/mman.h>
 
@@ -22,6 +23,8 @@ namespace {
 
     void* MapLarge(std::size_t bytes)
     {
+        if (bytes > std::numeric_limits<std::size_t>::max() / 2)
+            return nullptr;
         const std::size_t size = MappedSize(bytes);
         void* mapped
             = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

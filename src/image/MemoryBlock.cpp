@@ -47,7 +47,7 @@ MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept
         assert(other.m_lockCount == 0 && "a locked block must not change hands");
         m_storage = other.m_storage;
         m_size = other.m_size;
-        m_lockCount = 0;
+        m_lockCount = other.m_lockCount;
         m_allocator = other.m_allocator;
         other.m_storage = nullptr;
         other.m_size = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "image/BlockLock.h"
 #include "image/TestBlockAllocator.h"
 
@@ -43,6 +45,13 @@ namespace {
         EXPECT_FALSE(block);
         EXPECT_EQ(block.Lock(), nullptr);
         EXPECT_EQ(heap.live(), 0);
+    }
+
+    TEST(MemoryBlock, ImpossibleSizesGiveNone)
+    {
+        for (std::size_t bytes : { std::numeric_limits<std::size_t>::max(),
+                 std::numeric_limits<std::size_t>::max() - 20, std::size_t { 1 } << 62 })
+            EXPECT_FALSE(MemoryBlock::Allocate(bytes, BlockFill::Uninitialised)) << bytes;
     }
 
     TEST(MemoryBlock, LocksNestAndEveryLockNeedsItsUnlock)
