@@ -1,0 +1,182 @@
+#include "image/WuQuantizer.h"
+
+#include <array>
+#include <cstdint>
+#include <cmath>
+
+namespace zentak::image {
+
+namespace {
+
+constexpr int kBits = 6;
+constexpr int kSide = 1 << kBits;  // cells per channel
+constexpr int kDim = kSide + 1;    // one extra row of zeros in each direction for the prefix sums
+
+constexpr std::size_t Cell(int r, int g, int b) { return (std::size_t(r) * kDim + std::size_t(g)) * kDim + std::size_t(b); }
+
+// Pixel count, channel sums and sum of squares of all pixels in a region.
+struct Moments {
+    std::int64_t weight = 0;
+    std::int64_t red = 0;
+    std::int64_t green = 0;
+    std::int64_t blue = 0;
+    std::int64_t squares = 0;
+
+    Moments& operator+=(const Moments& o)
+    {
+        weight += o.weight, red += o.red, green += o.green, blue += o.blue, squares += o.squares;
+        return *this;
+    }
+    Moments& operator-=(const Moments& o)
+    {
+        weight -= o.weight, red -= o.red, green -= o.green, blue -= o.blue, squares -= o.squares;
+        return *this;
+    }
+    friend Moments operator+(Moments a, const Moments& b) { return a += b; }
+    friend Moments operator-(Moments a, const Moments& b) { return a -= b; }
+
+    // Sum of squared channel sums over the count: what the error falls by
+    // when the region is represented by its mean.
+    double Spread() const
+    {
+        if (weight == 0)
+            return 0;
+        const double r = double(red), g = double(green), b = double(blue);
+        return (r * r + g * g + b * b) / double(weight);
+    }
+};
+
+// A box of cells: lower bounds exclusive, upper bounds inclusive.
+struct Box {
+    std::array<int, 3> low { 0, 0, 0 };
+    std::array<int, 3> high { kSide, kSide, kSide };
+    int CellCount() const { return (high[0] - low[0]) * (high[1] - low[1]) * (high[2] - low[2]); }
+};
+
+class CumulativeMoments {
+public:
+    explicit CumulativeMoments(const std::vector<ColorCount>& colors) : m_table(std::size_t(kDim) * kDim * kDim)
+    {
+        constexpr int shift = 8 - kBits;
+        for (const ColorCount& c : colors) {
+            const std::int64_t r = (c.rgb >> 16) & 0xff, g = (c.rgb >> 8) & 0xff, b = c.rgb & 0xff;
+            const std::int64_t w = c.count;
+            Moments& m = m_table[Cell(int(r >> shift) + 1, int(g >> shift) + 1, int(b >> shift) + 1)];
+            m.weight += w, m.red += w * r, m.green += w * g, m.blue += w * b;
+            m.squares += w * (r * r + g * g + b * b);
+        }
+        // Turn the cells into sums over the box from the origin to each cell.
+        std::vector<Moments> area(kDim);
+        for (int r = 1; r < kDim; ++r) {
+            std::fill(area.begin(), area.end(), Moments {});
+            for (int g = 1; g < kDim; ++g) {
+                Moments line;
+                for (int b = 1; b < kDim; ++b) {
+                    line += m_table[Cell(r, g, b)];
+                    area[b] += line;
+                    m_table[Cell(r, g, b)] = m_table[Cell(r - 1, g, b)] + area[b];
+                }
+            }
+        }
+    }
+
+    Moments At(const std::array<int, 3>& p) const { return m_table[Cell(p[0], p[1], p[2])]; }
+
+    Moments Of(const Box& box) const
+    {
+        const auto& lo = box.low;
+        const auto& hi = box.high;
+        return At({ hi[0], hi[1], hi[2] }) - At({ hi[0], hi[1], lo[2] }) - At({ hi[0], lo[1], hi[2] })
+            + At({ hi[0], lo[1], lo[2] }) - At({ lo[0], hi[1], hi[2] }) + At({ lo[0], hi[1], lo[2] })
+            + At({ lo[0], lo[1], hi[2] }) - At({ lo[0], lo[1], lo[2] });
+    }
+
+    // The moments of the part of `box` whose coordinate on `axis` is at most `position`.
+    Moments Below(const Box& box, int axis, int position) const
+    {
+        Box part = box;
+        part.high[axis] = position;
+        return Of(part);
+    }
+
+private:
+    std::vector<Moments> m_table;
+};
+
+double SquaredError(const CumulativeMoments& moments, const Box& box)
+{
+    const Moments m = moments.Of(box);
+    return double(m.squares) - m.Spread();
+}
+
+// Splits `box` into itself (the lower part) and `upper` at the best plane;
+// false when no plane divides its pixels.
+bool Split(const CumulativeMoments& moments, Box& box, Box& upper)
+{
+    const Moments whole = moments.Of(box);
+    double bestGain = 0;
+    int bestAxis = -1;
+    int bestCut = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int cut = box.low[axis] + 1; cut < box.high[axis]; ++cut) {
+            const Moments lower = moments.Below(box, axis, cut);
+            if (lower.weight == 0 || lower.weight == whole.weight)
+                continue;
+            const double gain = lower.Spread() + (whole - lower).Spread();
+            if (gain > bestGain) {
+                bestGain = gain;
+                bestAxis = axis;
+                bestCut = cut;
+            }
+        }
+    }
+    if (bestAxis < 0)
+        return false;
+    upper = box;
+    box.high[bestAxis] = bestCut;
+    upper.low[bestAxis] = bestCut;
+    return true;
+}
+
+}  // namespace
+
+std::vector<PaletteColor> CutColorBoxes(const std::vector<ColorCount>& colors, std::size_t maxColors)
+{
+    if (colors.empty() || maxColors == 0)
+        return {};
+    const CumulativeMoments moments(colors);
+    std::vector<Box> boxes(1);
+    std::vector<double> errors(1, SquaredError(moments, boxes[0]));
+    std::vector<bool> splittable(1, true);
+    while (boxes.size() < maxColors) {
+        std::size_t worst = boxes.size();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            if (splittable[i] && boxes[i].CellCount() > 1 && errors[i] > 0
+                && (worst == boxes.size() || errors[i] > errors[worst]))
+                worst = i;
+        if (worst == boxes.size())
+            break;
+        Box upper;
+        if (!Split(moments, boxes[worst], upper)) {
+            splittable[worst] = false;
+            continue;
+        }
+        boxes.push_back(upper);
+        errors[worst] = SquaredError(moments, boxes[worst]);
+        errors.push_back(SquaredError(moments, upper));
+        splittable.push_back(true);
+    }
+
+    std::vector<PaletteColor> palette;
+    palette.reserve(boxes.size());
+    for (const Box& box : boxes) {
+        const Moments m = moments.Of(box);
+        const auto mean = [&](std::int64_t sum) {
+            return std::uint8_t((sum * 2 + m.weight) / (m.weight * 2));  // rounded to nearest
+        };
+        palette.push_back(PaletteColor { mean(m.red), mean(m.green), mean(m.blue) });
+    }
+    return palette;
+}
+
+}  // namespace zentak::image
