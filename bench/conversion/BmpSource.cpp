@@ -1,9 +1,7 @@
 #include "BmpSource.h"
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -28,10 +26,18 @@ std::uint16_t Read16(const std::vector<std::uint8_t>& data, std::size_t at)
 
 image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         throw std::runtime_error("cannot open " + path);
-    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> data;
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    data.resize(length > 0 ? std::size_t(length) : 0);
+    const std::size_t got = std::fread(data.data(), 1, data.size(), file);
+    std::fclose(file);
+    if (got != data.size())
+        throw std::runtime_error("cannot read " + path);
     if (data.size() < 54 || data[0] != 'B' || data[1] != 'M')
         throw std::runtime_error(path + " is not a BMP file");
     const std::uint32_t offset = Read32(data, 10);
@@ -60,13 +66,9 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
     const std::size_t bytesPerPixel = bitCount / 8;
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* in = data.data() + offset + stride * std::size_t(bottomUp ? height - 1 - y : y);
-        std::uint8_t* out = bitmap.pixels.data() + std::size_t(y) * bitmap.bytesPerLine;
-        for (std::int32_t x = 0; x < width; ++x, in += bytesPerPixel, out += 4) {
-            out[0] = in[0];  // blue
-            out[1] = in[1];  // green
-            out[2] = in[2];  // red
-            out[3] = 0;
-        }
+        auto* out = reinterpret_cast<std::uint32_t*>(bitmap.pixels.data() + std::size_t(y) * bitmap.bytesPerLine);
+        for (std::int32_t x = 0; x < width; ++x, in += bytesPerPixel)
+            out[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
     }
     return bitmap;
 }

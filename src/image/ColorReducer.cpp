@@ -7,6 +7,7 @@
 #include "image/KMeansRefiner.h"
 #include "image/LuminanceThreshold.h"
 #include "image/NearestEntryMapper.h"
+#include "image/RowBands.h"
 #include "image/RowPacker.h"
 #include "image/WuQuantizer.h"
 
@@ -24,17 +25,16 @@ PaletteColor ToColor(std::uint32_t rgb)
 
 // A palette fitted to the picture. A picture with no more distinct colours
 // than the table holds gets exactly its colours, so it comes out unchanged.
-std::vector<PaletteColor> AdaptivePalette(const RgbImage& source, std::size_t size)
+std::vector<PaletteColor> AdaptivePalette(const ColorHistogram& histogram, std::size_t size)
 {
-    const std::vector<ColorCount> colors = CountColors(source);
     std::vector<PaletteColor> palette;
-    if (colors.size() <= size) {
-        for (const ColorCount& c : colors)
-            palette.push_back(ToColor(c.rgb));
+    if (histogram.HasFewColors()) {
+        for (std::uint32_t rgb : histogram.DistinctColors())
+            palette.push_back(ToColor(rgb));
         return palette;
     }
-    palette = CutColorBoxes(colors, size);
-    RefinePalette(colors, palette, size, kRefinePasses);
+    palette = CutColorBoxes(histogram, size);
+    RefinePalette(histogram, palette, size, kRefinePasses);
     return palette;
 }
 
@@ -51,28 +51,34 @@ void ReduceColors(const RgbImage& source, std::uint16_t bits, const ScreenPalett
     const bool blackAndWhite = bits == 1 && !useSnapshot;
 
     std::vector<PaletteColor> palette;
-    if (useSnapshot)
-        palette = fixed->colors;
-    else if (blackAndWhite)
+    std::vector<std::uint32_t> occupiedCells;
+    if (blackAndWhite) {
         palette = { PaletteColor { 0, 0, 0 }, PaletteColor { 255, 255, 255 } };
-    else
-        palette = AdaptivePalette(source, tableSize);
+    } else {
+        const ColorHistogram histogram(source, useSnapshot ? 0 : tableSize);
+        palette = useSnapshot ? fixed->colors : AdaptivePalette(histogram, tableSize);
+        occupiedCells = histogram.OccupiedCells();
+    }
     std::fill(table, table + tableSize, PaletteColor {});
     std::copy(palette.begin(), palette.end(), table);
-
     if (source.width <= 0 || source.height <= 0)
         return;
-    NearestEntryMapper mapper(palette);
-    std::vector<std::uint8_t> indices(std::size_t(source.width));
-    for (std::int32_t y = 0; y < source.height; ++y) {
-        // DIB rows run from the bottom of the picture up.
-        const std::uint32_t* pixels = source.pixels + std::size_t(source.height - 1 - y) * source.stridePixels;
-        if (blackAndWhite)
-            ThresholdRow(pixels, source.width, indices.data());
-        else
-            mapper.MapRow(pixels, source.width, indices.data());
-        PackIndexRow(indices.data(), source.width, bits, dibRows + std::size_t(y) * dibStride, dibStride);
-    }
+
+    const NearestEntryMapper mapper(palette, occupiedCells);
+    const RowBands bands(source.height, std::size_t(source.width));
+    bands.Run([&](unsigned, std::int32_t begin, std::int32_t end) {
+        std::vector<std::uint8_t> indices(std::size_t(source.width));
+        for (std::int32_t y = begin; y < end; ++y) {
+            const std::uint32_t* pixels = source.pixels + std::size_t(y) * source.stridePixels;
+            if (blackAndWhite)
+                ThresholdRow(pixels, source.width, indices.data());
+            else
+                mapper.MapRow(pixels, source.width, indices.data());
+            // DIB rows run from the bottom of the picture up.
+            std::uint8_t* row = dibRows + std::size_t(source.height - 1 - y) * dibStride;
+            PackIndexRow(indices.data(), source.width, bits, row, dibStride);
+        }
+    });
 }
 
 }  // namespace zentak::image

@@ -3,11 +3,36 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "image/NearestColorSearch.h"
+#include "image/SortedNearestSearch.h"
 
 namespace zentak::image {
 
 namespace {
+
+struct Sums {
+    std::uint64_t count = 0;
+    std::uint64_t red = 0;
+    std::uint64_t green = 0;
+    std::uint64_t blue = 0;
+
+    Sums& operator+=(const ColorHistogram::Cell& c)
+    {
+        count += c.count, red += c.red, green += c.green, blue += c.blue;
+        return *this;
+    }
+
+    PaletteColor Mean() const
+    {
+        const auto mean = [&](std::uint64_t sum) { return std::uint8_t((sum * 2 + count) / (count * 2)); };
+        return PaletteColor { mean(red), mean(green), mean(blue) };
+    }
+
+    std::uint32_t MeanRgb() const
+    {
+        const PaletteColor c = Mean();
+        return std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
+    }
+};
 
 std::int64_t Distance(std::uint32_t rgb, const PaletteColor& c)
 {
@@ -22,71 +47,68 @@ PaletteColor ToColor(std::uint32_t rgb)
     return PaletteColor { std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb) };
 }
 
-struct Sums {
-    std::uint64_t weight = 0;
-    std::uint64_t red = 0;
-    std::uint64_t green = 0;
-    std::uint64_t blue = 0;
-};
-
-// The colours that add most to the error (pixels × squared distance), most
-// first, ties to the lower colour value.
-std::vector<std::uint32_t> WorstServed(const std::vector<ColorCount>& colors,
+// The sample means that add most to the error (pixels × squared distance to
+// their entry), most first, ties to the earlier sample.
+std::vector<std::uint32_t> WorstServed(const std::vector<std::uint32_t>& means,
+                                       const std::vector<std::uint64_t>& counts,
                                        const std::vector<std::uint32_t>& assignment,
                                        const std::vector<PaletteColor>& palette, std::size_t wanted)
 {
     std::vector<std::pair<std::int64_t, std::size_t>> errors;
-    errors.reserve(colors.size());
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        const std::int64_t d = Distance(colors[i].rgb, palette[assignment[i]]);
+    for (std::size_t i = 0; i < means.size(); ++i) {
+        const std::int64_t d = Distance(means[i], palette[assignment[i]]);
         if (d > 0)
-            errors.emplace_back(d * std::int64_t(colors[i].count), i);
+            errors.emplace_back(d * std::int64_t(counts[i]), i);
     }
     wanted = std::min(wanted, errors.size());
     std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(wanted), errors.end(),
                       [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
     std::vector<std::uint32_t> worst;
     for (std::size_t i = 0; i < wanted; ++i)
-        worst.push_back(colors[errors[i].second].rgb);
+        worst.push_back(means[errors[i].second]);
     return worst;
 }
 
 }  // namespace
 
-void RefinePalette(const std::vector<ColorCount>& colors, std::vector<PaletteColor>& palette, std::size_t size,
+void RefinePalette(const ColorHistogram& histogram, std::vector<PaletteColor>& palette, std::size_t size,
                    int maxPasses)
 {
-    if (colors.empty() || size == 0)
+    const std::vector<std::uint32_t>& cells = histogram.OccupiedCells();
+    if (cells.empty() || size == 0)
         return;
+    // Each cell takes part as its mean colour with its pixel count.
+    std::vector<std::uint32_t> means;
+    std::vector<std::uint64_t> counts;
+    means.reserve(cells.size());
+    counts.reserve(cells.size());
+    for (std::uint32_t index : cells) {
+        Sums s;
+        s += histogram.Cells()[index];
+        means.push_back(s.MeanRgb());
+        counts.push_back(s.count);
+    }
     if (palette.empty())
-        palette.push_back(ToColor(colors.front().rgb));
-    std::vector<std::uint32_t> assignment(colors.size(), 0);
+        palette.push_back(ToColor(means.front()));
+
+    std::vector<std::uint32_t> assignment(cells.size(), 0);
     std::vector<Sums> sums;
     for (int pass = 0; pass < maxPasses; ++pass) {
-        const NearestColorSearch search(palette);
+        const SortedNearestSearch search(palette);
         sums.assign(palette.size(), Sums {});
-        for (std::size_t i = 0; i < colors.size(); ++i) {
-            const std::uint32_t rgb = colors[i].rgb;
-            const std::uint32_t entry = search.Nearest(rgb);
-            assignment[i] = entry;
-            Sums& s = sums[entry];
-            const std::uint64_t w = colors[i].count;
-            s.weight += w;
-            s.red += w * ((rgb >> 16) & 0xff);
-            s.green += w * ((rgb >> 8) & 0xff);
-            s.blue += w * (rgb & 0xff);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            assignment[i] = search.Nearest(means[i], assignment[i]);
+            sums[assignment[i]] += histogram.Cells()[cells[i]];
         }
 
         bool moved = false;
         std::vector<std::size_t> idle;
         for (std::size_t e = 0; e < palette.size(); ++e) {
-            const Sums& s = sums[e];
-            if (s.weight == 0) {
+            if (sums[e].count == 0) {
                 idle.push_back(e);
                 continue;
             }
-            const auto mean = [&](std::uint64_t sum) { return std::uint8_t((sum * 2 + s.weight) / (s.weight * 2)); };
-            const PaletteColor centre { mean(s.red), mean(s.green), mean(s.blue) };
+            const PaletteColor centre = sums[e].Mean();
             if (!(centre == palette[e])) {
                 palette[e] = centre;
                 moved = true;
@@ -94,7 +116,8 @@ void RefinePalette(const std::vector<ColorCount>& colors, std::vector<PaletteCol
         }
         const std::size_t missing = size > palette.size() ? size - palette.size() : 0;
         if (!idle.empty() || missing > 0) {
-            const std::vector<std::uint32_t> seeds = WorstServed(colors, assignment, palette, idle.size() + missing);
+            const std::vector<std::uint32_t> seeds
+                = WorstServed(means, counts, assignment, palette, idle.size() + missing);
             std::size_t next = 0;
             for (std::size_t e : idle)
                 if (next < seeds.size())

@@ -1,54 +1,141 @@
 #include "image/NearestColorSearch.h"
 
 #include <algorithm>
+#include <array>
+
+#include "image/ColorHistogram.h"
 
 namespace zentak::image {
 
-NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette)
-    : m_firstAtOrAbove(kSums + 1)
+namespace {
+
+// An axis-aligned box of colours, bounds inclusive.
+struct ColorBox {
+    std::array<std::int32_t, 3> low;
+    std::array<std::int32_t, 3> high;
+};
+
+ColorBox BoxOfCell(std::uint32_t cell, int bits)
 {
-    m_entries.reserve(palette.size());
-    for (std::uint32_t i = 0; i < palette.size(); ++i) {
-        const PaletteColor& c = palette[i];
-        m_entries.push_back(Entry { c.red + c.green + c.blue, c.red, c.green, c.blue, i });
+    const std::int32_t side = 1 << (8 - bits);
+    const std::uint32_t mask = (1u << bits) - 1;
+    ColorBox box {};
+    const std::array<std::uint32_t, 3> index { (cell >> (2 * bits)) & mask, (cell >> bits) & mask, cell & mask };
+    for (int c = 0; c < 3; ++c) {
+        box.low[c] = std::int32_t(index[c]) * side;
+        box.high[c] = box.low[c] + side - 1;
     }
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const Entry& a, const Entry& b) { return a.sum != b.sum ? a.sum < b.sum : a.index < b.index; });
-    std::size_t e = 0;
-    for (int s = 0; s <= kSums; ++s) {
-        while (e < m_entries.size() && m_entries[e].sum < s)
-            ++e;
-        m_firstAtOrAbove[std::size_t(s)] = std::uint32_t(e);
+    return box;
+}
+
+// Appends to `out` the entries among `entries` that can be nearest to some
+// colour of `box`, keeping their order.
+void CandidatesFor(const ColorBox& box, const std::vector<PaletteColor>& palette, const std::uint8_t* entries,
+                   std::size_t count, std::vector<std::uint8_t>& out)
+{
+    thread_local std::vector<std::int32_t> least;
+    least.resize(count);
+    std::int32_t bound = 0x7fffffff;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PaletteColor& p = palette[entries[i]];
+        const std::array<std::int32_t, 3> v { p.red, p.green, p.blue };
+        std::int32_t nearest = 0, farthest = 0;
+        for (int c = 0; c < 3; ++c) {
+            const std::int32_t below = box.low[c] - v[c], above = v[c] - box.high[c];
+            const std::int32_t gap = below > 0 ? below : (above > 0 ? above : 0);
+            const std::int32_t reach = std::max(v[c] - box.low[c], box.high[c] - v[c]);
+            nearest += gap * gap;
+            farthest += reach * reach;
+        }
+        least[i] = nearest;
+        bound = std::min(bound, farthest);
     }
+    for (std::size_t i = 0; i < count; ++i)
+        if (least[i] <= bound)
+            out.push_back(entries[i]);
+}
+
+constexpr int kCoarseBits = 4;
+
+std::uint32_t CoarseOf(std::uint32_t cell)
+{
+    constexpr int fine = ColorHistogram::kCellBits;
+    constexpr int drop = fine - kCoarseBits;
+    constexpr std::uint32_t mask = (1u << fine) - 1;
+    return (((cell >> (2 * fine)) & mask) >> drop) << (2 * kCoarseBits)
+        | (((cell >> fine) & mask) >> drop) << kCoarseBits | ((cell & mask) >> drop);
+}
+
+}  // namespace
+
+NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette,
+                                       const std::vector<std::uint32_t>& cells)
+    : m_palette(palette.begin(), palette.begin() + std::ptrdiff_t(std::min<std::size_t>(palette.size(), 256)))
+    , m_listStart(ColorHistogram::kCellCount, 0)
+    , m_listLength(ColorHistogram::kCellCount, 0)
+{
+    for (std::size_t i = 0; i < m_palette.size(); ++i)
+        m_allEntries.push_back(std::uint8_t(i));
+    if (m_palette.empty())
+        return;
+
+    constexpr std::size_t coarseCount = std::size_t(1) << (3 * kCoarseBits);
+    std::vector<std::uint32_t> coarseStart(coarseCount, 0), coarseLength(coarseCount, 0);
+    std::vector<bool> coarseDone(coarseCount, false);
+    std::vector<std::uint8_t> coarseLists;
+    for (std::uint32_t cell : cells) {
+        const std::uint32_t coarse = CoarseOf(cell);
+        if (coarseDone[coarse])
+            continue;
+        coarseDone[coarse] = true;
+        coarseStart[coarse] = std::uint32_t(coarseLists.size());
+        CandidatesFor(BoxOfCell(coarse, kCoarseBits), m_palette, m_allEntries.data(), m_allEntries.size(),
+                      coarseLists);
+        coarseLength[coarse] = std::uint32_t(coarseLists.size()) - coarseStart[coarse];
+    }
+
+    for (std::uint32_t cell : cells) {
+        if (cell >= ColorHistogram::kCellCount || m_listLength[cell] != 0)
+            continue;
+        const std::uint32_t coarse = CoarseOf(cell);
+        const std::uint32_t start = std::uint32_t(m_candidates.size());
+        CandidatesFor(BoxOfCell(cell, ColorHistogram::kCellBits), m_palette, coarseLists.data() + coarseStart[coarse],
+                      coarseLength[coarse], m_candidates);
+        m_listStart[cell] = start;
+        m_listLength[cell] = std::uint16_t(m_candidates.size() - start);
+    }
+}
+
+std::uint32_t NearestColorSearch::NearestAmong(std::uint32_t rgb, const std::uint8_t* entries,
+                                               std::uint32_t count) const
+{
+    const std::int32_t r = std::int32_t((rgb >> 16) & 0xff), g = std::int32_t((rgb >> 8) & 0xff),
+                       b = std::int32_t(rgb & 0xff);
+    std::int32_t bestDistance = 0x7fffffff;
+    std::uint32_t best = 0;
+    // The entries come in ascending order, so keeping the first of equals
+    // keeps the lowest index.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const PaletteColor& p = m_palette[entries[i]];
+        const std::int32_t dr = p.red - r, dg = p.green - g, db = p.blue - b;
+        const std::int32_t d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = entries[i];
+        }
+    }
+    return best;
 }
 
 std::uint32_t NearestColorSearch::Nearest(std::uint32_t rgb) const
 {
-    const std::int32_t r = std::int32_t((rgb >> 16) & 0xff), g = std::int32_t((rgb >> 8) & 0xff),
-                       b = std::int32_t(rgb & 0xff);
-    const std::int32_t sum = r + g + b;
-    std::int32_t bestDistance = 0x7fffffff;
-    std::uint32_t bestIndex = 0;
-    const auto consider = [&](const Entry& e) {
-        const std::int32_t dr = e.red - r, dg = e.green - g, db = e.blue - b;
-        const std::int32_t d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance || (d == bestDistance && e.index < bestIndex)) {
-            bestDistance = d;
-            bestIndex = e.index;
-        }
-    };
-    // An entry whose sum differs by delta is at least delta²/3 away; entries
-    // exactly as far as the best one must still be seen for the lowest index.
-    const auto beyondReach = [&](const Entry& e) {
-        const std::int64_t delta = e.sum - sum;
-        return delta * delta > 3 * std::int64_t(bestDistance);
-    };
-    const std::size_t start = m_firstAtOrAbove[std::size_t(sum)];
-    for (std::size_t i = start; i < m_entries.size() && !beyondReach(m_entries[i]); ++i)
-        consider(m_entries[i]);
-    for (std::size_t i = start; i-- > 0 && !beyondReach(m_entries[i]);)
-        consider(m_entries[i]);
-    return bestIndex;
+    const std::uint32_t cell = ColorHistogram::CellOf(rgb);
+    const std::uint32_t length = m_listLength[cell];
+    if (length == 1)
+        return m_candidates[m_listStart[cell]];
+    if (length > 1)
+        return NearestAmong(rgb, m_candidates.data() + m_listStart[cell], length);
+    return NearestAmong(rgb, m_allEntries.data(), std::uint32_t(m_allEntries.size()));
 }
 
 }  // namespace zentak::image

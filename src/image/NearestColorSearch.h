@@ -7,29 +7,33 @@
 
 namespace zentak::image {
 
-// Finds the palette entry nearest to a colour in squared RGB distance, the
-// lowest index among equally near entries. Exact: entries are sorted by
-// R+G+B, and since |ΔR+ΔG+ΔB|² ≤ 3·(ΔR²+ΔG²+ΔB²) the search stops on each side
-// once that bound exceeds the best distance found.
+// Finds the palette entry (at most 256) nearest to a colour in squared RGB
+// distance, the lowest index among equally near entries.
+//
+// Each histogram cell (ColorHistogram::CellOf) gets the list of entries that
+// can be nearest to some colour inside it: an entry whose least distance to
+// the cell exceeds the smallest greatest distance of any entry never wins
+// there. A query then only compares its colour, in full 8-bit precision,
+// with the few entries of its cell's list, so the answer is exact. Lists are
+// made for the cells named at construction (first for coarse cells from all
+// entries, then for each fine cell from its coarse cell's list); any other
+// cell is answered by comparing every entry.
 class NearestColorSearch {
 public:
-    explicit NearestColorSearch(const std::vector<PaletteColor>& palette);
+    NearestColorSearch(const std::vector<PaletteColor>& palette, const std::vector<std::uint32_t>& cells);
 
     std::uint32_t Nearest(std::uint32_t rgb) const;
 
 private:
-    struct Entry {
-        std::int32_t sum;
-        std::int32_t red;
-        std::int32_t green;
-        std::int32_t blue;
-        std::uint32_t index;
-    };
-    static constexpr int kSums = 3 * 255 + 1;
+    std::uint32_t NearestAmong(std::uint32_t rgb, const std::uint8_t* entries, std::uint32_t count) const;
 
-    std::vector<Entry> m_entries;
-    // m_firstAtOrAbove[s]: the first sorted entry whose sum is at least s.
-    std::vector<std::uint32_t> m_firstAtOrAbove;
+    std::vector<PaletteColor> m_palette;
+    std::vector<std::uint8_t> m_allEntries;
+    // Per cell: where its list starts in m_candidates and how long it is
+    // (0 for a cell without a list).
+    std::vector<std::uint32_t> m_listStart;
+    std::vector<std::uint16_t> m_listLength;
+    std::vector<std::uint8_t> m_candidates;
 };
 
 }  // namespace zentak::image

@@ -8,7 +8,7 @@ namespace zentak::image {
 
 namespace {
 
-constexpr int kBits = 6;
+constexpr int kBits = ColorHistogram::kCellBits;
 constexpr int kSide = 1 << kBits;  // cells per channel
 constexpr int kDim = kSide + 1;    // one extra row of zeros in each direction for the prefix sums
 
@@ -20,7 +20,7 @@ struct Moments {
     std::int64_t red = 0;
     std::int64_t green = 0;
     std::int64_t blue = 0;
-    std::int64_t squares = 0;
+    double squares = 0;
 
     Moments& operator+=(const Moments& o)
     {
@@ -55,15 +55,18 @@ struct Box {
 
 class CumulativeMoments {
 public:
-    explicit CumulativeMoments(const std::vector<ColorCount>& colors) : m_table(std::size_t(kDim) * kDim * kDim)
+    explicit CumulativeMoments(const ColorHistogram& histogram) : m_table(std::size_t(kDim) * kDim * kDim)
     {
-        constexpr int shift = 8 - kBits;
-        for (const ColorCount& c : colors) {
-            const std::int64_t r = (c.rgb >> 16) & 0xff, g = (c.rgb >> 8) & 0xff, b = c.rgb & 0xff;
-            const std::int64_t w = c.count;
-            Moments& m = m_table[Cell(int(r >> shift) + 1, int(g >> shift) + 1, int(b >> shift) + 1)];
-            m.weight += w, m.red += w * r, m.green += w * g, m.blue += w * b;
-            m.squares += w * (r * r + g * g + b * b);
+        constexpr std::uint32_t mask = kSide - 1;
+        for (std::uint32_t index : histogram.OccupiedCells()) {
+            const ColorHistogram::Cell& c = histogram.Cells()[index];
+            Moments& m = m_table[Cell(int((index >> (2 * kBits)) & mask) + 1, int((index >> kBits) & mask) + 1,
+                                      int(index & mask) + 1)];
+            m.weight = std::int64_t(c.count), m.red = std::int64_t(c.red), m.green = std::int64_t(c.green);
+            m.blue = std::int64_t(c.blue);
+            // The spread within a cell is not kept; each cell counts as its
+            // pixels all at the cell's mean.
+            m.squares = m.Spread();
         }
         // Turn the cells into sums over the box from the origin to each cell.
         std::vector<Moments> area(kDim);
@@ -106,7 +109,7 @@ private:
 double SquaredError(const CumulativeMoments& moments, const Box& box)
 {
     const Moments m = moments.Of(box);
-    return double(m.squares) - m.Spread();
+    return m.squares - m.Spread();
 }
 
 // Splits `box` into itself (the lower part) and `upper` at the best plane;
@@ -140,11 +143,11 @@ bool Split(const CumulativeMoments& moments, Box& box, Box& upper)
 
 }  // namespace
 
-std::vector<PaletteColor> CutColorBoxes(const std::vector<ColorCount>& colors, std::size_t maxColors)
+std::vector<PaletteColor> CutColorBoxes(const ColorHistogram& histogram, std::size_t maxColors)
 {
-    if (colors.empty() || maxColors == 0)
+    if (histogram.OccupiedCells().empty() || maxColors == 0)
         return {};
-    const CumulativeMoments moments(colors);
+    const CumulativeMoments moments(histogram);
     std::vector<Box> boxes(1);
     std::vector<double> errors(1, SquaredError(moments, boxes[0]));
     std::vector<bool> splittable(1, true);

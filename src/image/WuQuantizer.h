@@ -8,11 +8,11 @@
 
 namespace zentak::image {
 
-// A first palette for a picture: the colour space, sampled at 6 bits a
-// channel, is cut into at most `maxColors` boxes, each time splitting the box
+// A first palette for a picture: the colour space, in the histogram's cells,
+// is cut into at most `maxColors` boxes, each time splitting the box
 // of largest squared error at the plane that lowers the total error most
 // (Wu's variance-minimising cut), and each box gives the mean colour of its
 // pixels. Fewer entries come back when the picture's colours fill fewer cells.
-std::vector<PaletteColor> CutColorBoxes(const std::vector<ColorCount>& colors, std::size_t maxColors);
+std::vector<PaletteColor> CutColorBoxes(const ColorHistogram& histogram, std::size_t maxColors);
 
 }  // namespace zentak::image
