@@ -1,56 +1,79 @@
 #include "BmpSource.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace zentak::bench {
 
 namespace {
 
-std::uint32_t Read32(const std::vector<std::uint8_t>& data, std::size_t at)
-{
-    if (at + 4 > data.size())
-        throw std::runtime_error("truncated BMP file");
-    return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 | std::uint32_t(data[at + 2]) << 16
-        | std::uint32_t(data[at + 3]) << 24;
-}
+// The file mapped into memory for as long as it is read.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0)
+            throw std::runtime_error("cannot open " + path);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || info.st_size <= 0) {
+            ::close(fd);
+            throw std::runtime_error("cannot read " + path);
+        }
+        m_size = std::size_t(info.st_size);
+        void* data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        ::close(fd);
+        if (data == MAP_FAILED)
+            throw std::runtime_error("cannot map " + path);
+        m_data = static_cast<const std::uint8_t*>(data);
+    }
+    ~MappedFile() { ::munmap(const_cast<std::uint8_t*>(m_data), m_size); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
 
-std::uint16_t Read16(const std::vector<std::uint8_t>& data, std::size_t at)
-{
-    return std::uint16_t(Read32(data, at) & 0xffff);
-}
+    const std::uint8_t* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+    std::uint32_t Read32(std::size_t at) const
+    {
+        if (at + 4 > m_size)
+            throw std::runtime_error("truncated BMP file");
+        return std::uint32_t(m_data[at]) | std::uint32_t(m_data[at + 1]) << 8 | std::uint32_t(m_data[at + 2]) << 16
+            | std::uint32_t(m_data[at + 3]) << 24;
+    }
+
+private:
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+};
 
 }  // namespace
 
 image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        throw std::runtime_error("cannot open " + path);
-    std::vector<std::uint8_t> data;
-    std::fseek(file, 0, SEEK_END);
-    const long length = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    data.resize(length > 0 ? std::size_t(length) : 0);
-    const std::size_t got = std::fread(data.data(), 1, data.size(), file);
-    std::fclose(file);
-    if (got != data.size())
-        throw std::runtime_error("cannot read " + path);
-    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M')
+    const MappedFile file(path);
+    if (file.size() < 54 || file.data()[0] != 'B' || file.data()[1] != 'M')
         throw std::runtime_error(path + " is not a BMP file");
-    const std::uint32_t offset = Read32(data, 10);
-    const std::int32_t width = std::int32_t(Read32(data, 18));
-    const std::int32_t rawHeight = std::int32_t(Read32(data, 22));
-    const std::uint16_t bitCount = Read16(data, 28);
-    const std::uint32_t compression = Read32(data, 30);
-    if ((bitCount != 24 && bitCount != 32) || (compression != 0 && compression != 3) || width <= 0 || rawHeight == 0)
+    const std::uint32_t offset = file.Read32(10);
+    const std::int32_t width = std::int32_t(file.Read32(18));
+    const std::int32_t rawHeight = std::int32_t(file.Read32(22));
+    const std::uint16_t bitCount = std::uint16_t(file.Read32(28) & 0xffff);
+    const std::uint32_t compression = file.Read32(30);
+    if ((bitCount != 24 && bitCount != 32) || (compression != 0 && compression != 3) || width <= 0 || rawHeight == 0
+        || rawHeight == INT32_MIN)
         throw std::runtime_error(path + ": only uncompressed 24- and 32-bit BMP files are read");
     const bool bottomUp = rawHeight > 0;
     const std::int32_t height = bottomUp ? rawHeight : -rawHeight;
     const std::size_t stride = (std::size_t(width) * bitCount + 31) / 32 * 4;
-    if (offset + stride * std::size_t(height) > data.size())
+    if (offset + stride * std::size_t(height) > file.size())
         throw std::runtime_error(path + ": pixel rows are truncated");
 
     image::DeviceBitmap bitmap;
@@ -63,13 +86,26 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
     bitmap.greenMask = 0xff00;
     bitmap.blueMask = 0xff;
     bitmap.pixels.resize(std::size_t(bitmap.bytesPerLine) * std::size_t(height));
+
+    // A screen grab hands over its pixels at memory speed; rows are unpacked
+    // on all processors so that reading the file stands in for it cheaply.
     const std::size_t bytesPerPixel = bitCount / 8;
-    for (std::int32_t y = 0; y < height; ++y) {
-        const std::uint8_t* in = data.data() + offset + stride * std::size_t(bottomUp ? height - 1 - y : y);
-        auto* out = reinterpret_cast<std::uint32_t*>(bitmap.pixels.data() + std::size_t(y) * bitmap.bytesPerLine);
-        for (std::int32_t x = 0; x < width; ++x, in += bytesPerPixel)
-            out[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
-    }
+    const auto unpack = [&](std::int32_t begin, std::int32_t end) {
+        for (std::int32_t y = begin; y < end; ++y) {
+            const std::uint8_t* in = file.data() + offset + stride * std::size_t(bottomUp ? height - 1 - y : y);
+            auto* out = reinterpret_cast<std::uint32_t*>(bitmap.pixels.data() + std::size_t(y) * bitmap.bytesPerLine);
+            for (std::int32_t x = 0; x < width; ++x, in += bytesPerPixel)
+                out[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(unpack, std::int32_t(std::int64_t(height) * t / threads),
+                          std::int32_t(std::int64_t(height) * (t + 1) / threads));
+    unpack(0, std::int32_t(std::int64_t(height) / threads));
+    for (std::thread& thread : pool)
+        thread.join();
     return bitmap;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/ParallelBands.h"
 #include "image/RowBands.h"
 
 namespace zentak::image {
@@ -19,50 +20,76 @@ struct BandCell {
     std::uint32_t blue;
 };
 
-// The distinct colours of one band while there are at most `limit`: a small
-// open-addressing set, given up once the band has more.
-class DistinctSet {
+// Pixel counts of distinct colours while there are at most `limit`: open
+// addressing, given up (and its memory returned) once there are more.
+class ColorCounter {
 public:
-    explicit DistinctSet(std::size_t limit) : m_limit(limit)
+    explicit ColorCounter(std::size_t limit) : m_limit(limit)
     {
         unsigned log2 = 4;
-        while ((std::size_t(1) << log2) < limit * 2 + 2)
+        while ((std::size_t(1) << log2) < std::min<std::size_t>(limit, 1024) * 2 + 2)
             ++log2;
-        m_slots.assign(std::size_t(1) << log2, kFree);
-        m_shift = 32 - log2;
+        Resize(log2);
     }
 
     bool TooMany() const { return m_tooMany; }
-    const std::vector<std::uint32_t>& Colors() const { return m_colors; }
 
-    void Add(std::uint32_t rgb)
+    void Add(std::uint32_t rgb, std::uint32_t count)
     {
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = (rgb * 0x9e3779b1u) >> m_shift;; i = (i + 1) & mask) {
-            if (m_slots[i] == rgb)
+            ColorCount& slot = m_slots[i];
+            if (slot.rgb == rgb) {
+                slot.count += count;
                 return;
-            if (m_slots[i] == kFree) {
-                if (m_colors.size() == m_limit) {
+            }
+            if (slot.rgb == kFree) {
+                if (m_size == m_limit) {
                     m_tooMany = true;
+                    m_slots = {};
                     return;
                 }
-                m_slots[i] = rgb;
-                m_colors.push_back(rgb);
+                slot = ColorCount { rgb, count };
+                if (++m_size * 2 > m_slots.size())
+                    Resize(32 - m_shift + 1);
                 return;
             }
         }
     }
 
+    void AppendTo(std::vector<ColorCount>& out) const
+    {
+        for (const ColorCount& slot : m_slots)
+            if (slot.rgb != kFree)
+                out.push_back(slot);
+    }
+
 private:
+    void Resize(unsigned log2)
+    {
+        std::vector<ColorCount> old(std::size_t(1) << log2, ColorCount { kFree, 0 });
+        old.swap(m_slots);
+        m_shift = 32 - log2;
+        const std::size_t mask = m_slots.size() - 1;
+        for (const ColorCount& slot : old) {
+            if (slot.rgb == kFree)
+                continue;
+            std::size_t i = (slot.rgb * 0x9e3779b1u) >> m_shift;
+            while (m_slots[i].rgb != kFree)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
     std::size_t m_limit;
-    std::vector<std::uint32_t> m_slots;
+    std::vector<ColorCount> m_slots;
+    std::size_t m_size = 0;
     unsigned m_shift = 0;
-    std::vector<std::uint32_t> m_colors;
     bool m_tooMany = false;
 };
 
 void CountBand(const RgbImage& source, std::int32_t begin, std::int32_t end, std::vector<BandCell>& cells,
-               DistinctSet& distinct)
+               ColorCounter& colors)
 {
     for (std::int32_t y = begin; y < end; ++y) {
         const std::uint32_t* row = source.pixels + std::size_t(y) * source.stridePixels;
@@ -80,8 +107,8 @@ void CountBand(const RgbImage& source, std::int32_t begin, std::int32_t end, std
             cell.red += n * ((rgb >> 16) & 0xff);
             cell.green += n * ((rgb >> 8) & 0xff);
             cell.blue += n * (rgb & 0xff);
-            if (!distinct.TooMany())
-                distinct.Add(rgb);
+            if (!colors.TooMany())
+                colors.Add(rgb, n);
             x = runEnd;
         }
     }
@@ -89,45 +116,61 @@ void CountBand(const RgbImage& source, std::int32_t begin, std::int32_t end, std
 
 }  // namespace
 
-ColorHistogram::ColorHistogram(const RgbImage& source, std::size_t distinctLimit) : m_cells(kCellCount)
+ColorHistogram::ColorHistogram(const RgbImage& source, std::size_t exactLimit) : m_cells(kCellCount)
 {
     const std::int32_t rows = source.width > 0 ? source.height : 0;
     const RowBands bands(rows, std::size_t(std::max(source.width, 0)));
     std::vector<std::vector<BandCell>> bandCells(bands.Count());
-    std::vector<DistinctSet> bandDistinct(bands.Count(), DistinctSet(distinctLimit));
+    std::vector<ColorCounter> bandColors(bands.Count(), ColorCounter(exactLimit));
     bands.Run([&](unsigned band, std::int32_t begin, std::int32_t end) {
         bandCells[band].assign(kCellCount, BandCell { 0, 0, 0, 0 });
-        CountBand(source, begin, end, bandCells[band], bandDistinct[band]);
+        CountBand(source, begin, end, bandCells[band], bandColors[band]);
     });
 
-    for (const std::vector<BandCell>& cells : bandCells) {
-        for (std::size_t c = 0; c < kCellCount; ++c) {
-            const BandCell& from = cells[c];
-            if (from.count == 0)
-                continue;
-            Cell& to = m_cells[c];
-            to.count += from.count;
-            to.red += from.red;
-            to.green += from.green;
-            to.blue += from.blue;
+    // Each thread adds up a range of cells over all bands.
+    const unsigned ranges = BandCountFor(kCellCount, kCellCount / 8);
+    RunBands(ranges, [&](unsigned range) {
+        const std::size_t end = BandBegin(kCellCount, ranges, range + 1);
+        for (const std::vector<BandCell>& cells : bandCells) {
+            for (std::size_t c = BandBegin(kCellCount, ranges, range); c < end; ++c) {
+                const BandCell& from = cells[c];
+                if (from.count == 0)
+                    continue;
+                Cell& to = m_cells[c];
+                to.count += from.count;
+                to.red += from.red;
+                to.green += from.green;
+                to.blue += from.blue;
+            }
         }
-    }
+    });
+    bandCells = {};
     for (std::uint32_t c = 0; c < kCellCount; ++c)
         if (m_cells[c].count != 0)
             m_occupied.push_back(c);
 
-    for (const DistinctSet& distinct : bandDistinct) {
-        if (distinct.TooMany())
-            m_fewColors = false;
-        else
-            m_distinct.insert(m_distinct.end(), distinct.Colors().begin(), distinct.Colors().end());
+    // The bands' colours, joined: sorted, equal colours added up.
+    for (const ColorCounter& colors : bandColors) {
+        if (colors.TooMany()) {
+            m_exact = false;
+            return;
+        }
+        colors.AppendTo(m_colors);
     }
-    std::sort(m_distinct.begin(), m_distinct.end());
-    m_distinct.erase(std::unique(m_distinct.begin(), m_distinct.end()), m_distinct.end());
-    if (m_distinct.size() > distinctLimit)
-        m_fewColors = false;
-    if (!m_fewColors)
-        m_distinct = {};
+    bandColors = {};
+    std::sort(m_colors.begin(), m_colors.end(), [](const ColorCount& a, const ColorCount& b) { return a.rgb < b.rgb; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_colors.size(); ++i) {
+        if (kept > 0 && m_colors[kept - 1].rgb == m_colors[i].rgb)
+            m_colors[kept - 1].count += m_colors[i].count;
+        else
+            m_colors[kept++] = m_colors[i];
+    }
+    m_colors.resize(kept);
+    if (m_colors.size() > exactLimit) {
+        m_exact = false;
+        m_colors = {};
+    }
 }
 
 }  // namespace zentak::image

@@ -8,12 +8,21 @@
 
 namespace zentak::image {
 
-// The colour statistics a palette is fitted to. Colour space is divided into
-// cells of 4 × 4 × 4 colours (6 bits a channel); each cell keeps the number of
-// its pixels and their channel sums, which is all that the box cut and
-// Lloyd's passes need. Bands of rows are counted on threads side by side. The distinct colours themselves are
-// kept only while there are few of them, so that a picture that fits the
-// table can be reproduced exactly.
+struct ColorCount {
+    std::uint32_t rgb;    // 0x00RRGGBB
+    std::uint32_t count;  // pixels of that colour
+};
+
+// The colour statistics a palette is fitted to, counted by bands of rows on
+// threads side by side.
+//
+// Colour space is divided into cells of 4 × 4 × 4 colours (6 bits a channel);
+// each cell keeps the number of its pixels and their channel sums, which is
+// all that the box cut needs. The distinct colours themselves, with their
+// pixel counts, are kept while there are at most `exactLimit` of them: a
+// picture that fits the table is then reproduced exactly, and Lloyd's passes
+// can tell apart close colours (a background and a slightly lighter panel)
+// that share a cell. Screen contents rarely have more; photographs do.
 class ColorHistogram {
 public:
     static constexpr int kCellBits = 6;
@@ -34,24 +43,22 @@ public:
             | ((rgb >> (8 + drop)) & (kCellsPerChannel - 1)) << kCellBits | ((rgb & 0xff) >> drop);
     }
 
-    // Counts `source`, remembering its distinct colours while there are at
-    // most `distinctLimit` of them.
-    ColorHistogram(const RgbImage& source, std::size_t distinctLimit);
+    ColorHistogram(const RgbImage& source, std::size_t exactLimit);
 
     // Indexed by CellOf.
     const std::vector<Cell>& Cells() const { return m_cells; }
     // The cells that hold at least one pixel, in ascending order.
     const std::vector<std::uint32_t>& OccupiedCells() const { return m_occupied; }
-    // True when the picture has at most `distinctLimit` colours; they are then
-    // DistinctColors(), in ascending order of value.
-    bool HasFewColors() const { return m_fewColors; }
-    const std::vector<std::uint32_t>& DistinctColors() const { return m_distinct; }
+    // True when the picture has at most `exactLimit` colours; they are then
+    // ExactColors(), in ascending order of value.
+    bool HasExactColors() const { return m_exact; }
+    const std::vector<ColorCount>& ExactColors() const { return m_colors; }
 
 private:
     std::vector<Cell> m_cells;
     std::vector<std::uint32_t> m_occupied;
-    bool m_fewColors = true;
-    std::vector<std::uint32_t> m_distinct;
+    bool m_exact = true;
+    std::vector<ColorCount> m_colors;
 };
 
 }  // namespace zentak::image

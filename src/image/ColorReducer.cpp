@@ -1,6 +1,7 @@
 #include "image/ColorReducer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "image/ColorHistogram.h"
@@ -16,7 +17,11 @@ namespace zentak::image {
 namespace {
 
 // Lloyd's passes after the box cut; the error hardly falls after a dozen.
-constexpr int kRefinePasses = 12;
+static int kRefinePasses = std::getenv("KP") ? std::atoi(std::getenv("KP")) : 12;
+// Up to this many distinct colours Lloyd's passes work on the colours
+// themselves rather than on histogram cells; typical screen contents stay
+// below it, and the passes stay quick.
+constexpr std::size_t kExactColorLimit = std::size_t(1) << 16;
 
 PaletteColor ToColor(std::uint32_t rgb)
 {
@@ -28,13 +33,13 @@ PaletteColor ToColor(std::uint32_t rgb)
 std::vector<PaletteColor> AdaptivePalette(const ColorHistogram& histogram, std::size_t size)
 {
     std::vector<PaletteColor> palette;
-    if (histogram.HasFewColors()) {
-        for (std::uint32_t rgb : histogram.DistinctColors())
-            palette.push_back(ToColor(rgb));
+    if (histogram.HasExactColors() && histogram.ExactColors().size() <= size) {
+        for (const ColorCount& c : histogram.ExactColors())
+            palette.push_back(ToColor(c.rgb));
         return palette;
     }
     palette = CutColorBoxes(histogram, size);
-    RefinePalette(histogram, palette, size, kRefinePasses);
+    RefinePalette(SamplesOf(histogram), palette, size, kRefinePasses);
     return palette;
 }
 
@@ -55,7 +60,7 @@ void ReduceColors(const RgbImage& source, std::uint16_t bits, const ScreenPalett
     if (blackAndWhite) {
         palette = { PaletteColor { 0, 0, 0 }, PaletteColor { 255, 255, 255 } };
     } else {
-        const ColorHistogram histogram(source, useSnapshot ? 0 : tableSize);
+        const ColorHistogram histogram(source, useSnapshot ? 0 : kExactColorLimit);
         palette = useSnapshot ? fixed->colors : AdaptivePalette(histogram, tableSize);
         occupiedCells = histogram.OccupiedCells();
     }

@@ -1,8 +1,8 @@
 #include "image/KMeansRefiner.h"
 
 #include <algorithm>
-#include <cstdint>
 
+#include "image/ParallelBands.h"
 #include "image/SortedNearestSearch.h"
 
 namespace zentak::image {
@@ -15,9 +15,14 @@ struct Sums {
     std::uint64_t green = 0;
     std::uint64_t blue = 0;
 
-    Sums& operator+=(const ColorHistogram::Cell& c)
+    Sums& operator+=(const ColorSample& s)
     {
-        count += c.count, red += c.red, green += c.green, blue += c.blue;
+        count += s.count, red += s.red, green += s.green, blue += s.blue;
+        return *this;
+    }
+    Sums& operator+=(const Sums& s)
+    {
+        count += s.count, red += s.red, green += s.green, blue += s.blue;
         return *this;
     }
 
@@ -25,12 +30,6 @@ struct Sums {
     {
         const auto mean = [&](std::uint64_t sum) { return std::uint8_t((sum * 2 + count) / (count * 2)); };
         return PaletteColor { mean(red), mean(green), mean(blue) };
-    }
-
-    std::uint32_t MeanRgb() const
-    {
-        const PaletteColor c = Mean();
-        return std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
     }
 };
 
@@ -47,59 +46,79 @@ PaletteColor ToColor(std::uint32_t rgb)
     return PaletteColor { std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb) };
 }
 
-// The sample means that add most to the error (pixels × squared distance to
-// their entry), most first, ties to the earlier sample.
-std::vector<std::uint32_t> WorstServed(const std::vector<std::uint32_t>& means,
-                                       const std::vector<std::uint64_t>& counts,
+// The samples that add most to the error (pixels × squared distance to their
+// entry), most first, ties to the earlier sample.
+std::vector<std::uint32_t> WorstServed(const std::vector<ColorSample>& samples,
                                        const std::vector<std::uint32_t>& assignment,
                                        const std::vector<PaletteColor>& palette, std::size_t wanted)
 {
     std::vector<std::pair<std::int64_t, std::size_t>> errors;
-    for (std::size_t i = 0; i < means.size(); ++i) {
-        const std::int64_t d = Distance(means[i], palette[assignment[i]]);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::int64_t d = Distance(samples[i].rgb, palette[assignment[i]]);
         if (d > 0)
-            errors.emplace_back(d * std::int64_t(counts[i]), i);
+            errors.emplace_back(d * std::int64_t(samples[i].count), i);
     }
     wanted = std::min(wanted, errors.size());
     std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(wanted), errors.end(),
                       [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
     std::vector<std::uint32_t> worst;
     for (std::size_t i = 0; i < wanted; ++i)
-        worst.push_back(means[errors[i].second]);
+        worst.push_back(samples[errors[i].second].rgb);
     return worst;
 }
 
 }  // namespace
 
-void RefinePalette(const ColorHistogram& histogram, std::vector<PaletteColor>& palette, std::size_t size,
+std::vector<ColorSample> SamplesOf(const ColorHistogram& histogram)
+{
+    std::vector<ColorSample> samples;
+    if (histogram.HasExactColors()) {
+        samples.reserve(histogram.ExactColors().size());
+        for (const ColorCount& c : histogram.ExactColors())
+            samples.push_back(ColorSample { c.rgb, c.count, std::uint64_t(c.count) * ((c.rgb >> 16) & 0xff),
+                                            std::uint64_t(c.count) * ((c.rgb >> 8) & 0xff),
+                                            std::uint64_t(c.count) * (c.rgb & 0xff) });
+        return samples;
+    }
+    samples.reserve(histogram.OccupiedCells().size());
+    for (std::uint32_t index : histogram.OccupiedCells()) {
+        const ColorHistogram::Cell& c = histogram.Cells()[index];
+        Sums sums;
+        sums.count = c.count, sums.red = c.red, sums.green = c.green, sums.blue = c.blue;
+        const PaletteColor mean = sums.Mean();
+        samples.push_back(ColorSample { std::uint32_t(mean.red) << 16 | std::uint32_t(mean.green) << 8 | mean.blue,
+                                        c.count, c.red, c.green, c.blue });
+    }
+    return samples;
+}
+
+void RefinePalette(const std::vector<ColorSample>& samples, std::vector<PaletteColor>& palette, std::size_t size,
                    int maxPasses)
 {
-    const std::vector<std::uint32_t>& cells = histogram.OccupiedCells();
-    if (cells.empty() || size == 0)
+    if (samples.empty() || size == 0)
         return;
-    // Each cell takes part as its mean colour with its pixel count.
-    std::vector<std::uint32_t> means;
-    std::vector<std::uint64_t> counts;
-    means.reserve(cells.size());
-    counts.reserve(cells.size());
-    for (std::uint32_t index : cells) {
-        Sums s;
-        s += histogram.Cells()[index];
-        means.push_back(s.MeanRgb());
-        counts.push_back(s.count);
-    }
     if (palette.empty())
-        palette.push_back(ToColor(means.front()));
+        palette.push_back(ToColor(samples.front().rgb));
 
-    std::vector<std::uint32_t> assignment(cells.size(), 0);
+    std::vector<std::uint32_t> assignment(samples.size(), 0);
     std::vector<Sums> sums;
+    const unsigned bands = BandCountFor(samples.size(), 2048);
+    std::vector<std::vector<Sums>> bandSums(bands);
     for (int pass = 0; pass < maxPasses; ++pass) {
         const SortedNearestSearch search(palette);
+        RunBands(bands, [&](unsigned band) {
+            std::vector<Sums>& partial = bandSums[band];
+            partial.assign(palette.size(), Sums {});
+            const std::size_t end = BandBegin(samples.size(), bands, band + 1);
+            for (std::size_t i = BandBegin(samples.size(), bands, band); i < end; ++i) {
+                assignment[i] = search.Nearest(samples[i].rgb, assignment[i]);
+                partial[assignment[i]] += samples[i];
+            }
+        });
         sums.assign(palette.size(), Sums {});
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            assignment[i] = search.Nearest(means[i], assignment[i]);
-            sums[assignment[i]] += histogram.Cells()[cells[i]];
-        }
+        for (const std::vector<Sums>& partial : bandSums)
+            for (std::size_t e = 0; e < palette.size(); ++e)
+                sums[e] += partial[e];
 
         bool moved = false;
         std::vector<std::size_t> idle;
@@ -116,8 +135,7 @@ void RefinePalette(const ColorHistogram& histogram, std::vector<PaletteColor>& p
         }
         const std::size_t missing = size > palette.size() ? size - palette.size() : 0;
         if (!idle.empty() || missing > 0) {
-            const std::vector<std::uint32_t> seeds
-                = WorstServed(means, counts, assignment, palette, idle.size() + missing);
+            const std::vector<std::uint32_t> seeds = WorstServed(samples, assignment, palette, idle.size() + missing);
             std::size_t next = 0;
             for (std::size_t e : idle)
                 if (next < seeds.size())

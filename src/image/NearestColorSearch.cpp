@@ -4,6 +4,7 @@
 #include <array>
 
 #include "image/ColorHistogram.h"
+#include "image/ParallelBands.h"
 
 namespace zentak::image {
 
@@ -79,31 +80,73 @@ NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette,
     if (m_palette.empty())
         return;
 
+    // Coarse cells first, from all entries; each fine cell then only looks at
+    // its coarse cell's list. Both steps run in bands on threads, each band
+    // with its own list storage, joined in band order.
     constexpr std::size_t coarseCount = std::size_t(1) << (3 * kCoarseBits);
+    std::vector<bool> coarseUsed(coarseCount, false);
+    for (std::uint32_t cell : cells)
+        if (cell < ColorHistogram::kCellCount)
+            coarseUsed[CoarseOf(cell)] = true;
+    std::vector<std::uint32_t> coarseCells;
+    for (std::uint32_t c = 0; c < coarseCount; ++c)
+        if (coarseUsed[c])
+            coarseCells.push_back(c);
     std::vector<std::uint32_t> coarseStart(coarseCount, 0), coarseLength(coarseCount, 0);
-    std::vector<bool> coarseDone(coarseCount, false);
-    std::vector<std::uint8_t> coarseLists;
-    for (std::uint32_t cell : cells) {
-        const std::uint32_t coarse = CoarseOf(cell);
-        if (coarseDone[coarse])
-            continue;
-        coarseDone[coarse] = true;
-        coarseStart[coarse] = std::uint32_t(coarseLists.size());
-        CandidatesFor(BoxOfCell(coarse, kCoarseBits), m_palette, m_allEntries.data(), m_allEntries.size(),
-                      coarseLists);
-        coarseLength[coarse] = std::uint32_t(coarseLists.size()) - coarseStart[coarse];
-    }
+    const std::vector<std::uint8_t> coarseLists
+        = BuildLists(coarseCells, kCoarseBits, [&](std::uint32_t, const std::uint8_t*& entries, std::size_t& count) {
+              entries = m_allEntries.data();
+              count = m_allEntries.size();
+          }, coarseStart, coarseLength);
 
-    for (std::uint32_t cell : cells) {
-        if (cell >= ColorHistogram::kCellCount || m_listLength[cell] != 0)
-            continue;
-        const std::uint32_t coarse = CoarseOf(cell);
-        const std::uint32_t start = std::uint32_t(m_candidates.size());
-        CandidatesFor(BoxOfCell(cell, ColorHistogram::kCellBits), m_palette, coarseLists.data() + coarseStart[coarse],
-                      coarseLength[coarse], m_candidates);
-        m_listStart[cell] = start;
-        m_listLength[cell] = std::uint16_t(m_candidates.size() - start);
+    std::vector<std::uint32_t> fineCells;
+    fineCells.reserve(cells.size());
+    for (std::uint32_t cell : cells)
+        if (cell < ColorHistogram::kCellCount)
+            fineCells.push_back(cell);
+    std::sort(fineCells.begin(), fineCells.end());
+    fineCells.erase(std::unique(fineCells.begin(), fineCells.end()), fineCells.end());
+    std::vector<std::uint32_t> fineLength(ColorHistogram::kCellCount, 0);
+    m_candidates = BuildLists(fineCells, ColorHistogram::kCellBits,
+                              [&](std::uint32_t cell, const std::uint8_t*& entries, std::size_t& count) {
+                                  const std::uint32_t coarse = CoarseOf(cell);
+                                  entries = coarseLists.data() + coarseStart[coarse];
+                                  count = coarseLength[coarse];
+                              },
+                              m_listStart, fineLength);
+    for (std::uint32_t cell : fineCells)
+        m_listLength[cell] = std::uint16_t(fineLength[cell]);
+}
+
+std::vector<std::uint8_t> NearestColorSearch::BuildLists(
+    const std::vector<std::uint32_t>& cells, int bits,
+    const std::function<void(std::uint32_t, const std::uint8_t*&, std::size_t&)>& choices,
+    std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& length) const
+{
+    const unsigned bands = BandCountFor(cells.size(), 256);
+    std::vector<std::vector<std::uint8_t>> bandLists(bands);
+    RunBands(bands, [&](unsigned band) {
+        std::vector<std::uint8_t>& lists = bandLists[band];
+        const std::size_t end = BandBegin(cells.size(), bands, band + 1);
+        for (std::size_t i = BandBegin(cells.size(), bands, band); i < end; ++i) {
+            const std::uint32_t cell = cells[i];
+            const std::uint8_t* entries = nullptr;
+            std::size_t count = 0;
+            choices(cell, entries, count);
+            start[cell] = std::uint32_t(lists.size());  // within the band; moved below
+            CandidatesFor(BoxOfCell(cell, bits), m_palette, entries, count, lists);
+            length[cell] = std::uint32_t(lists.size()) - start[cell];
+        }
+    });
+    std::vector<std::uint8_t> joined;
+    for (unsigned band = 0; band < bands; ++band) {
+        const std::uint32_t offset = std::uint32_t(joined.size());
+        const std::size_t end = BandBegin(cells.size(), bands, band + 1);
+        for (std::size_t i = BandBegin(cells.size(), bands, band); i < end; ++i)
+            start[cells[i]] += offset;
+        joined.insert(joined.end(), bandLists[band].begin(), bandLists[band].end());
     }
+    return joined;
 }
 
 std::uint32_t NearestColorSearch::NearestAmong(std::uint32_t rgb, const std::uint8_t* entries,

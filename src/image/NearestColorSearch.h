@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "image/DeviceBitmap.h"
@@ -25,6 +27,13 @@ public:
     std::uint32_t Nearest(std::uint32_t rgb) const;
 
 private:
+    // Makes the candidate lists of `cells` (boxes of `bits` a channel), each
+    // chosen from the entries that `choices` names for the cell; returns the
+    // lists back to back and sets each cell's start and length.
+    std::vector<std::uint8_t> BuildLists(
+        const std::vector<std::uint32_t>& cells, int bits,
+        const std::function<void(std::uint32_t, const std::uint8_t*&, std::size_t&)>& choices,
+        std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& length) const;
     std::uint32_t NearestAmong(std::uint32_t rgb, const std::uint8_t* entries, std::uint32_t count) const;
 
     std::vector<PaletteColor> m_palette;

@@ -21,9 +21,7 @@ public:
     std::int32_t Begin(unsigned band) const;
     std::int32_t End(unsigned band) const { return Begin(band + 1); }
 
-    // Runs work(band, firstRow, endRow) for every band, on up to one thread
-    // per processor. An exception from any band is rethrown here once all
-    // threads have finished.
+    // Runs work(band, firstRow, endRow) for every band (see RunBands).
     void Run(const std::function<void(unsigned band, std::int32_t begin, std::int32_t end)>& work) const;
 
 private:

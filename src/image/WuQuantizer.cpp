@@ -1,5 +1,7 @@
 #include "image/WuQuantizer.h"
 
+#include "image/ParallelBands.h"
+
 #include <array>
 #include <cstdint>
 #include <cmath>
@@ -8,7 +10,10 @@ namespace zentak::image {
 
 namespace {
 
+// The histogram's own cells: a coarser grid (5 bits) makes a visibly worse
+// start for Lloyd's passes on screen contents, whose colours crowd few cells.
 constexpr int kBits = ColorHistogram::kCellBits;
+constexpr int kFold = ColorHistogram::kCellBits - kBits;
 constexpr int kSide = 1 << kBits;  // cells per channel
 constexpr int kDim = kSide + 1;    // one extra row of zeros in each direction for the prefix sums
 
@@ -57,30 +62,44 @@ class CumulativeMoments {
 public:
     explicit CumulativeMoments(const ColorHistogram& histogram) : m_table(std::size_t(kDim) * kDim * kDim)
     {
-        constexpr std::uint32_t mask = kSide - 1;
+        constexpr int fine = ColorHistogram::kCellBits;
+        constexpr std::uint32_t mask = (1u << fine) - 1;
         for (std::uint32_t index : histogram.OccupiedCells()) {
             const ColorHistogram::Cell& c = histogram.Cells()[index];
-            Moments& m = m_table[Cell(int((index >> (2 * kBits)) & mask) + 1, int((index >> kBits) & mask) + 1,
-                                      int(index & mask) + 1)];
-            m.weight = std::int64_t(c.count), m.red = std::int64_t(c.red), m.green = std::int64_t(c.green);
-            m.blue = std::int64_t(c.blue);
-            // The spread within a cell is not kept; each cell counts as its
-            // pixels all at the cell's mean.
-            m.squares = m.Spread();
+            Moments cell;
+            cell.weight = std::int64_t(c.count), cell.red = std::int64_t(c.red), cell.green = std::int64_t(c.green);
+            cell.blue = std::int64_t(c.blue);
+            // The spread within a histogram cell is not kept; each counts as
+            // its pixels all at the cell's mean.
+            cell.squares = cell.Spread();
+            m_table[Cell(int(((index >> (2 * fine)) & mask) >> kFold) + 1, int(((index >> fine) & mask) >> kFold) + 1,
+                         int((index & mask) >> kFold) + 1)]
+                += cell;
         }
-        // Turn the cells into sums over the box from the origin to each cell.
-        std::vector<Moments> area(kDim);
-        for (int r = 1; r < kDim; ++r) {
-            std::fill(area.begin(), area.end(), Moments {});
-            for (int g = 1; g < kDim; ++g) {
-                Moments line;
-                for (int b = 1; b < kDim; ++b) {
-                    line += m_table[Cell(r, g, b)];
-                    area[b] += line;
-                    m_table[Cell(r, g, b)] = m_table[Cell(r - 1, g, b)] + area[b];
-                }
-            }
-        }
+        // Turn the cells into sums over the box from the origin to each cell:
+        // running sums along blue, then green, then red. Each sweep runs in
+        // bands of independent lines on threads.
+        const unsigned bands = BandCountFor(kSide, 8);
+        const auto sweep = [&](auto&& line) {
+            RunBands(bands, [&](unsigned band) {
+                const int end = 1 + int(BandBegin(kSide, bands, band + 1));
+                for (int outer = 1 + int(BandBegin(kSide, bands, band)); outer < end; ++outer)
+                    for (int inner = 1; inner < kDim; ++inner)
+                        line(outer, inner);
+            });
+        };
+        sweep([&](int r, int g) {
+            for (int b = 2; b < kDim; ++b)
+                m_table[Cell(r, g, b)] += m_table[Cell(r, g, b - 1)];
+        });
+        sweep([&](int r, int b) {
+            for (int g = 2; g < kDim; ++g)
+                m_table[Cell(r, g, b)] += m_table[Cell(r, g - 1, b)];
+        });
+        sweep([&](int g, int b) {
+            for (int r = 2; r < kDim; ++r)
+                m_table[Cell(r, g, b)] += m_table[Cell(r - 1, g, b)];
+        });
     }
 
     Moments At(const std::array<int, 3>& p) const { return m_table[Cell(p[0], p[1], p[2])]; }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Converts the committed screenshots to 8, 4, 1 and 16 bits with Zentak's image
+# core and with the peers (ImageMagick, pngquant), whole process against whole
+# process, and prints for each depth the best time of a few runs, the speed-up
+# and the PSNR of every output against the 24-bit source.
+#   bash bench/run_conversion_benchmark.sh [screenshot.png ...]
+# BENCH_RUNS sets the number of runs per program (default 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${BENCH_RUNS:-5}
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target zentak_convert -j "$(nproc)" >/dev/null
+tool=$root/build/bench/conversion/zentak_convert
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Best wall-clock time in milliseconds of $runs runs of the command.
+best_ms() {
+    local best="" start end ms
+    for ((i = 0; i < runs; i++)); do
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        ms=$(((end - start) / 1000000))
+        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+    done
+    echo "$best"
+}
+
+psnr() { /usr/bin/python3 "$root/bench/psnr.py" "$@"; }
+
+# One table row: depth, peer, our ms, peer ms, speed-up target, our PSNR, peer PSNR.
+row() {
+    local depth=$1 peer=$2 ours=$3 theirs=$4 target=$5 ourPsnr=$6 peerPsnr=$7
+    local ratio verdict
+    ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.1f", (a > 0 ? b / a : 0) }')
+    verdict=$(awk -v r="$ratio" -v t="$target" -v o="$ourPsnr" -v p="$peerPsnr" 'BEGIN {
+        if (o == "inf") o = 1e9; if (p == "inf") p = 1e9;
+        print ((r + 0 >= t && o + 0 >= p + 0) ? "met" : "MISSED") }')
+    printf "%-5s  %-12s  %8s  %8s  %7sx  %6sx  %8s  %9s  %s\n" "$depth" "$peer" "$ours" "$theirs" "$ratio" \
+        "$target" "$ourPsnr" "$peerPsnr" "$verdict"
+}
+
+shots=("$@")
+if [ ${#shots[@]} -eq 0 ]; then
+    shots=("$root"/bench/screenshots/desktop-3840x2160.png "$root"/bench/screenshots/desktop-1920x1080.png)
+fi
+
+for shot in "${shots[@]}"; do
+    name=$(basename "$shot" .png)
+    src=$work/$name.bmp
+    convert-im6.q16 "$shot" -alpha off -type TrueColor BMP3:"$src"
+    size=$(identify-im6.q16 -format '%wx%h' "$src")
+    echo
+    echo "== $name ($size, 24-bit source), best of $runs runs, whole process, times in ms"
+    printf "%-5s  %-12s  %8s  %8s  %8s  %7s  %8s  %9s  %s\n" depth peer ours peer speed-up target "our PSNR" "peer PSNR" result
+
+    ours8=$(best_ms "$tool" "$src" "$work/ours8.bmp" 8)
+    im8=$(best_ms convert-im6.q16 "$src" -dither None -colors 256 -compress None BMP3:"$work/im8.bmp")
+    pq8=$(best_ms pngquant --nofs --force --output "$work/pq8.png" 256 -- "$shot")
+    read -r p_ours8 p_im8 p_pq8 < <(psnr "$src" "$work/ours8.bmp" "$work/im8.bmp" "$work/pq8.png" | paste -sd ' ')
+    row 8 ImageMagick "$ours8" "$im8" 5 "$p_ours8" "$p_im8"
+    row 8 pngquant "$ours8" "$pq8" 0 "$p_ours8" "$p_pq8"
+
+    ours4=$(best_ms "$tool" "$src" "$work/ours4.bmp" 4)
+    im4=$(best_ms convert-im6.q16 "$src" -dither None -colors 16 -compress None BMP3:"$work/im4.bmp")
+    read -r p_ours4 p_im4 < <(psnr "$src" "$work/ours4.bmp" "$work/im4.bmp" | paste -sd ' ')
+    row 4 ImageMagick "$ours4" "$im4" 5 "$p_ours4" "$p_im4"
+
+    ours1=$(best_ms "$tool" "$src" "$work/ours1.bmp" 1)
+    im1=$(best_ms convert-im6.q16 "$src" -threshold 50% -type bilevel BMP3:"$work/im1.bmp")
+    read -r p_ours1 p_im1 < <(psnr "$src" "$work/ours1.bmp" "$work/im1.bmp" | paste -sd ' ')
+    row 1 ImageMagick "$ours1" "$im1" 5 "$p_ours1" "$p_im1"
+
+    # ImageMagick's BMP3 16-bit files declare masks they do not hold; its BMP
+    # (version 4) form with RGB555 is decoded correctly by Pillow.
+    ours16=$(best_ms "$tool" "$src" "$work/ours16.bmp" 16)
+    im16=$(best_ms convert-im6.q16 "$src" -define bmp:subtype=RGB555 BMP:"$work/im16.bmp")
+    read -r p_ours16 p_im16 < <(psnr "$src" "$work/ours16.bmp" "$work/im16.bmp" | paste -sd ' ')
+    row 16 ImageMagick "$ours16" "$im16" 3 "$p_ours16" "$p_im16"
+done
+echo
+echo "speed-up = peer time / our time; pngquant's row is for quality only (no speed target)."

@@ -1,0 +1,50 @@
+#include "image/ParallelBands.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace zentak::image {
+
+void RunBands(unsigned bandCount, const std::function<void(unsigned)>& work)
+{
+    if (bandCount == 0)
+        return;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, bandCount);
+    std::vector<std::exception_ptr> failures(threads);
+    const auto worker = [&](unsigned first) {
+        try {
+            for (unsigned band = first; band < bandCount; band += threads)
+                work(band);
+        } catch (...) {
+            failures[first] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    unsigned started = 1;
+    for (; started < threads; ++started) {
+        try {
+            pool.emplace_back(worker, started);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the calling thread takes the rest
+        }
+    }
+    worker(0);
+    for (unsigned t = started; t < threads; ++t)
+        worker(t);
+    for (std::thread& thread : pool)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+unsigned BandCountFor(std::size_t count, std::size_t minPerBand)
+{
+    constexpr std::size_t kMaxBands = 8;
+    return unsigned(std::clamp<std::size_t>(count / std::max<std::size_t>(minPerBand, 1), 1, kMaxBands));
+}
+
+}  // namespace zentak::image
