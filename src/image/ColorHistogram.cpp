@@ -88,73 +88,68 @@ private:
     bool m_tooMany = false;
 };
 
-void CountBand(const RgbImage& source, std::int32_t begin, std::int32_t end, std::vector<BandCell>& cells,
-               ColorCounter& colors)
+// Calls visit(rgb, count) for each run of equal pixels in rows [begin, end)
+// until it returns false. Screen contents come in long runs of one colour
+// (backgrounds, text lines), so a run is counted at once.
+template <typename Visit>
+void ForEachRun(const RgbImage& source, std::int32_t begin, std::int32_t end, Visit&& visit)
 {
     for (std::int32_t y = begin; y < end; ++y) {
         const std::uint32_t* row = source.pixels + std::size_t(y) * source.stridePixels;
-        // Screen contents come in long runs of one colour (backgrounds, text
-        // lines), so a run is counted at once.
         std::int32_t x = 0;
         while (x < source.width) {
             const std::uint32_t rgb = row[x] & 0xffffffu;
             std::int32_t runEnd = x + 1;
             while (runEnd < source.width && (row[runEnd] & 0xffffffu) == rgb)
                 ++runEnd;
-            const std::uint32_t n = std::uint32_t(runEnd - x);
-            BandCell& cell = cells[ColorHistogram::CellOf(rgb)];
-            cell.count += n;
-            cell.red += n * ((rgb >> 16) & 0xff);
-            cell.green += n * ((rgb >> 8) & 0xff);
-            cell.blue += n * (rgb & 0xff);
-            if (!colors.TooMany())
-                colors.Add(rgb, n);
+            if (!visit(rgb, std::uint32_t(runEnd - x)))
+                return;
             x = runEnd;
         }
     }
 }
 
+RowBands BandsOf(const RgbImage& source)
+{
+    return RowBands(source.width > 0 ? source.height : 0, std::size_t(std::max(source.width, 0)));
+}
+
 }  // namespace
 
-ColorHistogram::ColorHistogram(const RgbImage& source, std::size_t exactLimit) : m_cells(kCellCount)
+ColorHistogram::ColorHistogram(const RgbImage& source, std::size_t exactLimit)
 {
-    const std::int32_t rows = source.width > 0 ? source.height : 0;
-    const RowBands bands(rows, std::size_t(std::max(source.width, 0)));
-    std::vector<std::vector<BandCell>> bandCells(bands.Count());
-    std::vector<ColorCounter> bandColors(bands.Count(), ColorCounter(exactLimit));
-    bands.Run([&](unsigned band, std::int32_t begin, std::int32_t end) {
-        bandCells[band].assign(kCellCount, BandCell { 0, 0, 0, 0 });
-        CountBand(source, begin, end, bandCells[band], bandColors[band]);
-    });
+    // Screen contents are counted colour by colour, and their cells follow
+    // from the colours; only a picture with more colours (a photograph) is
+    // counted again by cells.
+    if (exactLimit > 0 && CountExactColors(source, exactLimit)) {
+        CellsFromExactColors();
+        return;
+    }
+    m_exact = false;
+    m_colors = {};
+    CountCells(source);
+}
 
-    // Each thread adds up a range of cells over all bands.
-    const unsigned ranges = BandCountFor(kCellCount, kCellCount / 8);
-    RunBands(ranges, [&](unsigned range) {
-        const std::size_t end = BandBegin(kCellCount, ranges, range + 1);
-        for (const std::vector<BandCell>& cells : bandCells) {
-            for (std::size_t c = BandBegin(kCellCount, ranges, range); c < end; ++c) {
-                const BandCell& from = cells[c];
-                if (from.count == 0)
-                    continue;
-                Cell& to = m_cells[c];
-                to.count += from.count;
-                to.red += from.red;
-                to.green += from.green;
-                to.blue += from.blue;
-            }
-        }
+bool ColorHistogram::CountExactColors(const RgbImage& source, std::size_t exactLimit)
+{
+    const RowBands bands = BandsOf(source);
+    // A band whose rows alone hold a quarter of the limit is a photograph
+    // rather than screen contents: it stops counting there, which keeps the
+    // cost of this attempt small for photographs.
+    const std::size_t bandLimit = std::max(exactLimit / 4, std::min<std::size_t>(exactLimit, 4096));
+    std::vector<ColorCounter> bandColors(bands.Count(), ColorCounter(bandLimit));
+    bands.Run([&](unsigned band, std::int32_t begin, std::int32_t end) {
+        ColorCounter& colors = bandColors[band];
+        ForEachRun(source, begin, end, [&](std::uint32_t rgb, std::uint32_t count) {
+            colors.Add(rgb, count);
+            return !colors.TooMany();
+        });
     });
-    bandCells = {};
-    for (std::uint32_t c = 0; c < kCellCount; ++c)
-        if (m_cells[c].count != 0)
-            m_occupied.push_back(c);
 
     // The bands' colours, joined: sorted, equal colours added up.
     for (const ColorCounter& colors : bandColors) {
-        if (colors.TooMany()) {
-            m_exact = false;
-            return;
-        }
+        if (colors.TooMany())
+            return false;
         colors.AppendTo(m_colors);
     }
     bandColors = {};
@@ -167,9 +162,88 @@ ColorHistogram::ColorHistogram(const RgbImage& source, std::size_t exactLimit) :
             m_colors[kept++] = m_colors[i];
     }
     m_colors.resize(kept);
-    if (m_colors.size() > exactLimit) {
-        m_exact = false;
-        m_colors = {};
+    return m_colors.size() <= exactLimit;
+}
+
+void ColorHistogram::CellsFromExactColors()
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byCell;  // cell, colour index
+    byCell.reserve(m_colors.size());
+    for (std::uint32_t i = 0; i < m_colors.size(); ++i)
+        byCell.emplace_back(CellOf(m_colors[i].rgb), i);
+    std::sort(byCell.begin(), byCell.end());
+    for (const auto& [cell, i] : byCell) {
+        if (m_occupied.empty() || m_occupied.back() != cell) {
+            m_occupied.push_back(cell);
+            m_cells.push_back(Cell {});
+        }
+        const ColorCount& c = m_colors[i];
+        Cell& to = m_cells.back();
+        to.count += c.count;
+        to.red += std::uint64_t(c.count) * ((c.rgb >> 16) & 0xff);
+        to.green += std::uint64_t(c.count) * ((c.rgb >> 8) & 0xff);
+        to.blue += std::uint64_t(c.count) * (c.rgb & 0xff);
+    }
+}
+
+void ColorHistogram::CountCells(const RgbImage& source)
+{
+    const RowBands bands = BandsOf(source);
+    std::vector<std::vector<BandCell>> bandCells(bands.Count());
+    bands.Run([&](unsigned band, std::int32_t begin, std::int32_t end) {
+        std::vector<BandCell>& cells = bandCells[band];
+        cells.assign(kCellCount, BandCell { 0, 0, 0, 0 });
+        // Neighbouring pixels of smooth colour mostly share a cell, so the
+        // sums of a run of pixels in one cell are kept in registers and the
+        // table is touched once a run.
+        for (std::int32_t y = begin; y < end; ++y) {
+            const std::uint32_t* row = source.pixels + std::size_t(y) * source.stridePixels;
+            std::int32_t x = 0;
+            while (x < source.width) {
+                const std::uint32_t cell = CellOf(row[x]);
+                std::uint32_t count = 0, red = 0, green = 0, blue = 0;
+                do {
+                    const std::uint32_t rgb = row[x];
+                    ++count;
+                    red += (rgb >> 16) & 0xff;
+                    green += (rgb >> 8) & 0xff;
+                    blue += rgb & 0xff;
+                    ++x;
+                } while (x < source.width && CellOf(row[x]) == cell);
+                BandCell& to = cells[cell];
+                to.count += count;
+                to.red += red;
+                to.green += green;
+                to.blue += blue;
+            }
+        }
+    });
+
+    // Each thread adds up a range of cells over all bands; the ranges' cells
+    // are joined in order.
+    const unsigned ranges = BandCountFor(kCellCount, kCellCount / 8);
+    std::vector<std::vector<std::uint32_t>> rangeIndices(ranges);
+    std::vector<std::vector<Cell>> rangeCells(ranges);
+    RunBands(ranges, [&](unsigned range) {
+        const std::size_t end = BandBegin(kCellCount, ranges, range + 1);
+        for (std::size_t c = BandBegin(kCellCount, ranges, range); c < end; ++c) {
+            Cell sum;
+            for (const std::vector<BandCell>& cells : bandCells) {
+                const BandCell& from = cells[c];
+                sum.count += from.count;
+                sum.red += from.red;
+                sum.green += from.green;
+                sum.blue += from.blue;
+            }
+            if (sum.count != 0) {
+                rangeIndices[range].push_back(std::uint32_t(c));
+                rangeCells[range].push_back(sum);
+            }
+        }
+    });
+    for (unsigned range = 0; range < ranges; ++range) {
+        m_occupied.insert(m_occupied.end(), rangeIndices[range].begin(), rangeIndices[range].end());
+        m_cells.insert(m_cells.end(), rangeCells[range].begin(), rangeCells[range].end());
     }
 }
 

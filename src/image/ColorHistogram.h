@@ -45,10 +45,17 @@ public:
 
     ColorHistogram(const RgbImage& source, std::size_t exactLimit);
 
-    // Indexed by CellOf.
-    const std::vector<Cell>& Cells() const { return m_cells; }
-    // The cells that hold at least one pixel, in ascending order.
+private:
+    bool CountExactColors(const RgbImage& source, std::size_t exactLimit);
+    void CellsFromExactColors();
+    void CountCells(const RgbImage& source);
+
+public:
+
+    // The cells that hold at least one pixel (by CellOf), in ascending order,
+    // and their counts: Cells()[i] belongs to OccupiedCells()[i].
     const std::vector<std::uint32_t>& OccupiedCells() const { return m_occupied; }
+    const std::vector<Cell>& Cells() const { return m_cells; }
     // True when the picture has at most `exactLimit` colours; they are then
     // ExactColors(), in ascending order of value.
     bool HasExactColors() const { return m_exact; }

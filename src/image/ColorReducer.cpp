@@ -1,7 +1,6 @@
 #include "image/ColorReducer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "image/ColorHistogram.h"
@@ -17,7 +16,7 @@ namespace zentak::image {
 namespace {
 
 // Lloyd's passes after the box cut; the error hardly falls after a dozen.
-static int kRefinePasses = std::getenv("KP") ? std::atoi(std::getenv("KP")) : 12;
+constexpr int kRefinePasses = 12;
 // Up to this many distinct colours Lloyd's passes work on the colours
 // themselves rather than on histogram cells; typical screen contents stay
 // below it, and the passes stay quick.

@@ -80,9 +80,8 @@ std::vector<ColorSample> SamplesOf(const ColorHistogram& histogram)
                                             std::uint64_t(c.count) * (c.rgb & 0xff) });
         return samples;
     }
-    samples.reserve(histogram.OccupiedCells().size());
-    for (std::uint32_t index : histogram.OccupiedCells()) {
-        const ColorHistogram::Cell& c = histogram.Cells()[index];
+    samples.reserve(histogram.Cells().size());
+    for (const ColorHistogram::Cell& c : histogram.Cells()) {
         Sums sums;
         sums.count = c.count, sums.red = c.red, sums.green = c.green, sums.blue = c.blue;
         const PaletteColor mean = sums.Mean();

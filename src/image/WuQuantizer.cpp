@@ -64,8 +64,9 @@ public:
     {
         constexpr int fine = ColorHistogram::kCellBits;
         constexpr std::uint32_t mask = (1u << fine) - 1;
-        for (std::uint32_t index : histogram.OccupiedCells()) {
-            const ColorHistogram::Cell& c = histogram.Cells()[index];
+        for (std::size_t i = 0; i < histogram.Cells().size(); ++i) {
+            const std::uint32_t index = histogram.OccupiedCells()[i];
+            const ColorHistogram::Cell& c = histogram.Cells()[i];
             Moments cell;
             cell.weight = std::int64_t(c.count), cell.red = std::int64_t(c.red), cell.green = std::int64_t(c.green);
             cell.blue = std::int64_t(c.blue);

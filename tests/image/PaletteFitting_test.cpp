@@ -40,11 +40,11 @@ double SquaredError(const std::vector<std::uint32_t>& pixels, const std::vector<
     return total;
 }
 
-TEST(ColorHistogramTest, CountsEveryPixelIntoItsCell)
+void ExpectCellsOf(const std::vector<std::uint32_t>& pixels, std::int32_t w, std::int32_t h, std::size_t exactLimit)
 {
-    const std::vector<std::uint32_t> pixels = NoisyGradient(700, 900, 4);  // several bands of rows
-    const ColorHistogram histogram(RgbImage { pixels.data(), 700, 900, 700 }, 256);
-    EXPECT_FALSE(histogram.HasExactColors());
+    SCOPED_TRACE(exactLimit);
+    const ColorHistogram histogram(RgbImage { pixels.data(), w, h, std::size_t(w) }, exactLimit);
+    EXPECT_EQ(histogram.HasExactColors(), exactLimit > 256);
     std::vector<ColorHistogram::Cell> expected(ColorHistogram::kCellCount);
     for (std::uint32_t p : pixels) {
         ColorHistogram::Cell& cell = expected[ColorHistogram::CellOf(p)];
@@ -53,16 +53,29 @@ TEST(ColorHistogramTest, CountsEveryPixelIntoItsCell)
         cell.green += p >> 8 & 0xff;
         cell.blue += p & 0xff;
     }
-    std::size_t occupied = 0;
-    for (std::size_t c = 0; c < ColorHistogram::kCellCount; ++c) {
-        const ColorHistogram::Cell& got = histogram.Cells()[c];
-        ASSERT_EQ(got.count, expected[c].count) << c;
-        ASSERT_EQ(got.red, expected[c].red) << c;
-        ASSERT_EQ(got.green, expected[c].green) << c;
-        ASSERT_EQ(got.blue, expected[c].blue) << c;
-        occupied += expected[c].count != 0;
+    std::vector<std::uint32_t> occupied;
+    for (std::uint32_t c = 0; c < ColorHistogram::kCellCount; ++c)
+        if (expected[c].count != 0)
+            occupied.push_back(c);
+    ASSERT_EQ(histogram.OccupiedCells(), occupied);
+    ASSERT_EQ(histogram.Cells().size(), occupied.size());
+    for (std::size_t i = 0; i < occupied.size(); ++i) {
+        const ColorHistogram::Cell& got = histogram.Cells()[i];
+        const ColorHistogram::Cell& want = expected[occupied[i]];
+        ASSERT_EQ(got.count, want.count) << occupied[i];
+        ASSERT_EQ(got.red, want.red) << occupied[i];
+        ASSERT_EQ(got.green, want.green) << occupied[i];
+        ASSERT_EQ(got.blue, want.blue) << occupied[i];
     }
-    EXPECT_EQ(histogram.OccupiedCells().size(), occupied);
+}
+
+TEST(ColorHistogramTest, CountsEveryPixelIntoItsCell)
+{
+    // Several bands of rows; counted by cells (too many colours), and from
+    // the exact colours.
+    const std::vector<std::uint32_t> pixels = NoisyGradient(700, 900, 4);
+    for (std::size_t exactLimit : { std::size_t(256), std::size_t(1) << 22 })
+        ExpectCellsOf(pixels, 700, 900, exactLimit);
 }
 
 TEST(ColorHistogramTest, KeepsTheDistinctColoursUpToTheLimit)
