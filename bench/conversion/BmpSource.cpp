@@ -55,6 +55,15 @@ private:
     std::size_t m_size = 0;
 };
 
+void AskForHugePages(void* data, std::size_t bytes)
+{
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint; failure is harmless
+}
+
 }  // namespace
 
 image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
@@ -85,10 +94,15 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
     bitmap.redMask = 0xff0000;
     bitmap.greenMask = 0xff00;
     bitmap.blueMask = 0xff;
-    bitmap.pixels.resize(std::size_t(bitmap.bytesPerLine) * std::size_t(height));
+    // A screen grab hands over its pixels at memory speed (a shared memory
+    // segment); so that reading the file stands in for it cheaply, the
+    // pixel buffer is backed by 2 MB pages before it is first touched.
+    const std::size_t pixelBytes = std::size_t(bitmap.bytesPerLine) * std::size_t(height);
+    bitmap.pixels.reserve(pixelBytes);
+    AskForHugePages(bitmap.pixels.data(), pixelBytes);
+    bitmap.pixels.resize(pixelBytes);
 
-    // A screen grab hands over its pixels at memory speed; rows are unpacked
-    // on all processors so that reading the file stands in for it cheaply.
+    // Rows are unpacked on all processors.
     const std::size_t bytesPerPixel = bitCount / 8;
     const auto unpack = [&](std::int32_t begin, std::int32_t end) {
         for (std::int32_t y = begin; y < end; ++y) {

@@ -1,23 +1,18 @@
 #include "image/WuQuantizer.h"
 
-#include "image/ParallelBands.h"
-
 #include <array>
 #include <cstdint>
-#include <cmath>
+
+#include "image/ParallelBands.h"
 
 namespace zentak::image {
 
 namespace {
 
-// The histogram's own cells: a coarser grid (5 bits) makes a visibly worse
-// start for Lloyd's passes on screen contents, whose colours crowd few cells.
-constexpr int kBits = ColorHistogram::kCellBits;
-constexpr int kFold = ColorHistogram::kCellBits - kBits;
-constexpr int kSide = 1 << kBits;  // cells per channel
-constexpr int kDim = kSide + 1;    // one extra row of zeros in each direction for the prefix sums
-
-constexpr std::size_t Cell(int r, int g, int b) { return (std::size_t(r) * kDim + std::size_t(g)) * kDim + std::size_t(b); }
+// Boxes are cut on the histogram's own cells. A coarser grid (5 bits) makes
+// a visibly worse start for Lloyd's passes on screen contents, whose colours
+// crowd few cells.
+constexpr int kGridBits = ColorHistogram::kCellBits;
 
 // Pixel count, channel sums and sum of squares of all pixels in a region.
 struct Moments {
@@ -54,16 +49,18 @@ struct Moments {
 // A box of cells: lower bounds exclusive, upper bounds inclusive.
 struct Box {
     std::array<int, 3> low { 0, 0, 0 };
-    std::array<int, 3> high { kSide, kSide, kSide };
+    std::array<int, 3> high { 0, 0, 0 };
     int CellCount() const { return (high[0] - low[0]) * (high[1] - low[1]) * (high[2] - low[2]); }
 };
 
 class CumulativeMoments {
 public:
-    explicit CumulativeMoments(const ColorHistogram& histogram) : m_table(std::size_t(kDim) * kDim * kDim)
+    CumulativeMoments(const ColorHistogram& histogram, int bits)
+        : m_side(1 << bits), m_dim(m_side + 1), m_table(std::size_t(m_dim) * std::size_t(m_dim) * std::size_t(m_dim))
     {
         constexpr int fine = ColorHistogram::kCellBits;
         constexpr std::uint32_t mask = (1u << fine) - 1;
+        const int fold = fine - bits;
         for (std::size_t i = 0; i < histogram.Cells().size(); ++i) {
             const std::uint32_t index = histogram.OccupiedCells()[i];
             const ColorHistogram::Cell& c = histogram.Cells()[i];
@@ -73,35 +70,44 @@ public:
             // The spread within a histogram cell is not kept; each counts as
             // its pixels all at the cell's mean.
             cell.squares = cell.Spread();
-            m_table[Cell(int(((index >> (2 * fine)) & mask) >> kFold) + 1, int(((index >> fine) & mask) >> kFold) + 1,
-                         int((index & mask) >> kFold) + 1)]
+            m_table[Cell(int(((index >> (2 * fine)) & mask) >> fold) + 1, int(((index >> fine) & mask) >> fold) + 1,
+                         int((index & mask) >> fold) + 1)]
                 += cell;
         }
         // Turn the cells into sums over the box from the origin to each cell:
         // running sums along blue, then green, then red. Each sweep runs in
         // bands of independent lines on threads.
-        const unsigned bands = BandCountFor(kSide, 8);
+        const unsigned bands = BandCountFor(std::size_t(m_side), 8);
         const auto sweep = [&](auto&& line) {
             RunBands(bands, [&](unsigned band) {
-                const int end = 1 + int(BandBegin(kSide, bands, band + 1));
-                for (int outer = 1 + int(BandBegin(kSide, bands, band)); outer < end; ++outer)
-                    for (int inner = 1; inner < kDim; ++inner)
+                const int end = 1 + int(BandBegin(std::size_t(m_side), bands, band + 1));
+                for (int outer = 1 + int(BandBegin(std::size_t(m_side), bands, band)); outer < end; ++outer)
+                    for (int inner = 1; inner < m_dim; ++inner)
                         line(outer, inner);
             });
         };
         sweep([&](int r, int g) {
-            for (int b = 2; b < kDim; ++b)
+            for (int b = 2; b < m_dim; ++b)
                 m_table[Cell(r, g, b)] += m_table[Cell(r, g, b - 1)];
         });
         sweep([&](int r, int b) {
-            for (int g = 2; g < kDim; ++g)
+            for (int g = 2; g < m_dim; ++g)
                 m_table[Cell(r, g, b)] += m_table[Cell(r, g - 1, b)];
         });
         sweep([&](int g, int b) {
-            for (int r = 2; r < kDim; ++r)
+            for (int r = 2; r < m_dim; ++r)
                 m_table[Cell(r, g, b)] += m_table[Cell(r - 1, g, b)];
         });
     }
+
+    // The box of the whole colour space.
+    Box Whole() const
+    {
+        Box box;
+        box.high = { m_side, m_side, m_side };
+        return box;
+    }
+    int Side() const { return m_side; }
 
     Moments At(const std::array<int, 3>& p) const { return m_table[Cell(p[0], p[1], p[2])]; }
 
@@ -123,6 +129,14 @@ public:
     }
 
 private:
+    // Cells are indexed from 1; row 0 of each direction stays zero.
+    std::size_t Cell(int r, int g, int b) const
+    {
+        return (std::size_t(r) * std::size_t(m_dim) + std::size_t(g)) * std::size_t(m_dim) + std::size_t(b);
+    }
+
+    int m_side;  // cells per channel
+    int m_dim;
     std::vector<Moments> m_table;
 };
 
@@ -167,8 +181,8 @@ std::vector<PaletteColor> CutColorBoxes(const ColorHistogram& histogram, std::si
 {
     if (histogram.OccupiedCells().empty() || maxColors == 0)
         return {};
-    const CumulativeMoments moments(histogram);
-    std::vector<Box> boxes(1);
+    const CumulativeMoments moments(histogram, kGridBits);
+    std::vector<Box> boxes(1, moments.Whole());
     std::vector<double> errors(1, SquaredError(moments, boxes[0]));
     std::vector<bool> splittable(1, true);
     while (boxes.size() < maxColors) {
