@@ -65,6 +65,15 @@ std::string_view ToolTipOf(CommandId id)
     return lineBreak == std::string_view::npos ? std::string_view{} : prompt.substr(lineBreak + 1);
 }
 
+std::string FileErrorText(FileErrorCause cause, std::string_view path)
+{
+    const int number = static_cast<int>(IDS_FILE_ERROR_NONE) + static_cast<int>(cause);
+    std::string text(LoadString(StringId{static_cast<std::uint16_t>(number)}));
+    if (const std::size_t placeholder = text.find("%1"); placeholder != std::string::npos)
+        text.replace(placeholder, 2, path);
+    return text;
+}
+
 std::string_view DocumentStringField(int index)
 {
     std::string_view rest = LoadString(IDR_MAINFRAME);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "res/CommandIds.h"
@@ -51,6 +52,35 @@ inline constexpr std::string_view kFailedToSaveImage = "画像情報の保存に
 // Follows the application's name in the main window's caption while a
 // picture is held: seven spaces, then width, height and bit count.
 inline constexpr const char* kImageCaptionFormat = "       画像 %dX%d %dbits";
+
+inline constexpr std::string_view kHelpCaption = "Zentak ヘルプ";
+inline constexpr std::string_view kHelpText
+    = "Zentak は画面の一部を画像として取り込みます。\n"
+      "\n"
+      "ツールバーのボタン:\n"
+      "・矩形キャプチャ: 左ボタンで一つの角を押し、ドラッグして反対の角で離すと、その範囲を取り込みます。\n"
+      "・ウィンドウキャプチャ: ポインタの下のウィンドウが枠で示されます。左クリックでそのウィンドウを取り込みます。\n"
+      "・タイマーキャプチャ: 設定した秒数が過ぎたとき、アクティブなウィンドウを取り込みます。\n"
+      "・バージョン情報: プログラムの情報と設定を表示します。\n"
+      "取り込みの途中で右クリックすると取り消します (ドラッグ中を除く)。\n"
+      "\n"
+      "ツールバーを右クリックするか Shift+F10 を押すと設定のメニューが開きます: 常に前面に表示、"
+      "ウィンドウ領域またはクライアント領域の取り込み、プリンタの設定、背景色の設定。\n"
+      "\n"
+      "キー: Ctrl+S 保存、Ctrl+P 印刷、F1 このヘルプ。\n"
+      "設定は終了時に ~/.config/Orvane/Zentak.ini に保存されます。";
+
+// The version line that the about command shows.
+inline constexpr std::string_view kAboutText = "Zentak バージョン 1.0.0";
 }  // namespace text
+
+// The file error reports, by cause; %1 stands for the file's path.
+enum class FileErrorCause {
+    NoError, Generic, FileNotFound, BadPath, TooManyOpenFiles, AccessDenied, InvalidFile, RemoveCurrentDir,
+    DirectoryFull, BadSeek, HardIo, SharingViolation, LockViolation, DiskFull, EndOfFile
+};
+
+// The report for `cause` with `path` in place of %1.
+std::string FileErrorText(FileErrorCause cause, std::string_view path);
 
 }  // namespace zentak::res

@@ -26,10 +26,10 @@ until [ -s "$displayfile" ]; do sleep 0.1; done
 export DISPLAY=":$(cat "$displayfile")"
 openbox &
 wm=$!
-until xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; do sleep 0.1; done
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
 
 shot="$PWD/zentak-screen.png"
 echo "No display: Zentak runs on the virtual display $DISPLAY."
 echo "Look at it in $shot (refreshed every 3 s), or attach a viewer to $DISPLAY."
-( while sleep 3; do import -window root "$shot.tmp.png" 2>/dev/null && mv "$shot.tmp.png" "$shot"; done ) &
+( while sleep 3; do import-im6.q16 -window root "$shot.tmp.png" 2>/dev/null && mv "$shot.tmp.png" "$shot"; done ) &
 "$program" "$@"

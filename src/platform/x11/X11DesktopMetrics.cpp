@@ -80,15 +80,18 @@ DesktopGeometry X11DesktopMetrics::read()
 bool X11DesktopMetrics::windowManagerRuns()
 {
     // A window manager that follows the desktop conventions names a window
-    // of its own on the root window, and that window names itself.
+    // of its own on the root window. The name alone counts while that
+    // window exists: a window manager that is just starting may not have
+    // finished labelling it yet, and one that has gone took it along.
     Display* display = m_connection.display();
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     X11ErrorTrap trap(display);
     const std::optional<Window> wmWindow = WindowProperty(display, m_connection.root(), check);
     if (!wmWindow)
         return false;
-    const std::optional<Window> self = WindowProperty(display, *wmWindow, check);
-    return !trap.failed() && self == wmWindow;
+    XWindowAttributes attributes;
+    const bool exists = XGetWindowAttributes(display, *wmWindow, &attributes) != 0;
+    return !trap.failed() && exists;
 }
 
 std::optional<FrameExtents> X11DesktopMetrics::askFrameExtents()
