@@ -21,7 +21,8 @@ fi
 displayfile=$(mktemp)
 Xvfb -displayfd 9 -nolisten tcp -screen 0 1920x1080x24 9>"$displayfile" &
 server=$!
-trap 'kill $wm $server 2>/dev/null; rm -f "$displayfile"' EXIT
+shooter= wm=
+trap 'kill $shooter $wm $server 2>/dev/null; rm -f "$displayfile"' EXIT
 until [ -s "$displayfile" ]; do sleep 0.1; done
 export DISPLAY=":$(cat "$displayfile")"
 openbox &
@@ -32,4 +33,5 @@ shot="$PWD/zentak-screen.png"
 echo "No display: Zentak runs on the virtual display $DISPLAY."
 echo "Look at it in $shot (refreshed every 3 s), or attach a viewer to $DISPLAY."
 ( while sleep 3; do import-im6.q16 -window root "$shot.tmp.png" 2>/dev/null && mv "$shot.tmp.png" "$shot"; done ) &
+shooter=$!
 "$program" "$@"
