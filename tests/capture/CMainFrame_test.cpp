@@ -95,6 +95,7 @@ TEST_F(MainFrameFixture, FailingButtonSetFailsCreation)
 }
 
 struct CompactCase {
+    const char* name;
     app::ScreenMetrics metrics;
     Rect expected;  // with the fake bar's natural size of 4 x 39 + 8 + 4 = 168 by 43
 };
@@ -115,9 +116,10 @@ TEST_P(CompactFormTest, HoldsCaptionAndToolbarAtTheTopRight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CompactFormTest,
-    ::testing::Values(CompactCase{{1280, 1024, 1, 23}, {1280 - 2 - 168, 0, 1280, 23 + 2 + 43}},  // openbox
-        CompactCase{{1920, 1080, 3, 18}, {1920 - 6 - 168, 0, 1920, 18 + 6 + 43}},
-        CompactCase{{800, 600, 0, 0}, {800 - 168, 0, 800, 43}}));  // no window manager
+    ::testing::Values(CompactCase{"openbox", {1280, 1024, 1, 19}, {1280 - 2 - 168, 0, 1280, 19 + 2 + 43}},
+        CompactCase{"thickFrame", {1920, 1080, 3, 18}, {1920 - 6 - 168, 0, 1920, 18 + 6 + 43}},
+        CompactCase{"noWindowManager", {800, 600, 0, 0}, {800 - 168, 0, 800, 43}}),
+    [](const ::testing::TestParamInfo<CompactCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainFrameFixture, PopupCheckMarksFollowTheSettings)
 {
