@@ -103,7 +103,9 @@ void VirtualDisplay::startWindowManager()
 {
     m_windowManagerPid = spawnShell("exec openbox", m_name);
     // openbox is ready once it has announced itself on the root window.
-    for (int i = 0; i < 250; ++i) {
+    // Under a fully loaded machine (the sanitizer build runs every desktop
+    // test at once) openbox can take several seconds to come up.
+    for (int i = 0; i < 1500; ++i) {
         int status = 0;
         std::string out = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK", m_name, &status);
         if (status == 0 && out.find("window id") != std::string::npos)
