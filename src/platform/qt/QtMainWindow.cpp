@@ -138,18 +138,57 @@ Rect QtMainWindow::windowRect() const
         corner.y() + frame.top + height() + frame.bottom };
 }
 
-void QtMainWindow::placeTopmost(bool topmost)
+void QtMainWindow::setFlagInPlace(Qt::WindowType flag, bool on)
 {
     // Changing a shown window's flags through QWidget would make a new X
-    // window; the QWindow flag only changes the stacking state.
+    // window; the QWindow flag changes the window manager's hints on the
+    // same one, and the widget is told without acting on it.
     if (QWindow* handle = windowHandle()) {
-        handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
-        overrideWindowFlags(topmost ? windowFlags() | Qt::WindowStaysOnTopHint
-                                    : windowFlags() & ~Qt::WindowStaysOnTopHint);
+        handle->setFlag(flag, on);
+        overrideWindowFlags(on ? windowFlags() | flag : windowFlags() & ~flag);
     } else {
-        setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        setWindowFlag(flag, on);
     }
+}
+
+void QtMainWindow::placeTopmost(bool topmost)
+{
+    setFlagInPlace(Qt::WindowStaysOnTopHint, topmost);
     show();
+}
+
+void QtMainWindow::minimize() { showMinimized(); }
+
+void QtMainWindow::restore()
+{
+    showNormal();
+    // Without a state change (the window was not minimised, or no window
+    // manager iconified it) the position handling still gets its turn; a
+    // second turn after the state change finds nothing pending.
+    runPositionChanging();
+}
+
+void QtMainWindow::setPictureStyle(bool picture)
+{
+    m_fixedSize = !picture;
+    if (picture) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
+    }
+    setFlagInPlace(Qt::WindowMaximizeButtonHint, picture);
+}
+
+void QtMainWindow::runPositionChanging()
+{
+    if (!m_positionChanging)
+        return;
+    const Rect before = windowRect();
+    Rect proposed = before;
+    m_positionChanging(proposed);
+    if (!(proposed == before))
+        moveWindow(proposed);
 }
 
 void QtMainWindow::changeEvent(QEvent* event)
@@ -158,13 +197,8 @@ void QtMainWindow::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange || !m_positionChanging)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
-        const Rect before = windowRect();
-        Rect proposed = before;
-        m_positionChanging(proposed);
-        if (!(proposed == before))
-            moveWindow(proposed);
-    }
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+        runPositionChanging();
 }
 
 bool QtMainWindow::isOwnWidget(QObject* object) const

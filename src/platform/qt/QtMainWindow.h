@@ -46,6 +46,10 @@ public:
     void moveWindow(const Rect& outer) override;
     Rect windowRect() const override;
     void placeTopmost(bool topmost) override;
+    void minimize() override;
+    void restore() override;
+    bool isMaximized() const override { return QWidget::isMaximized(); }
+    void setPictureStyle(bool picture) override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -53,6 +57,8 @@ protected:
 
 private:
     FrameExtents frameExtents() const;
+    void setFlagInPlace(Qt::WindowType flag, bool on);
+    void runPositionChanging();
     bool isOwnWidget(QObject* object) const;
 
     std::optional<FrameExtents> m_expectedFrame;

@@ -15,6 +15,7 @@ public:
     explicit QtMessageBox(QString caption) : m_caption(std::move(caption)) {}
 
     void showExclamation(std::string_view text) override;
+    void showExclamationCaptioned(std::string_view text, std::string_view caption) override;
     // The window the box belongs to; none shows it on its own.
     void setOwner(QWidget* owner) { m_owner = owner; }
 
