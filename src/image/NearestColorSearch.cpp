@@ -72,8 +72,7 @@ std::uint32_t CoarseOf(std::uint32_t cell)
 NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette,
                                        const std::vector<std::uint32_t>& cells)
     : m_palette(palette.begin(), palette.begin() + std::ptrdiff_t(std::min<std::size_t>(palette.size(), 256)))
-    , m_listStart(ColorHistogram::kCellCount, 0)
-    , m_listLength(ColorHistogram::kCellCount, 0)
+    , m_lists(ColorHistogram::kCellCount, CellList { 0, 0 })
 {
     for (std::size_t i = 0; i < m_palette.size(); ++i)
         m_allEntries.push_back(std::uint8_t(i));
@@ -92,12 +91,12 @@ NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette,
     for (std::uint32_t c = 0; c < coarseCount; ++c)
         if (coarseUsed[c])
             coarseCells.push_back(c);
-    std::vector<std::uint32_t> coarseStart(coarseCount, 0), coarseLength(coarseCount, 0);
+    std::vector<CellList> coarse(coarseCount, CellList { 0, 0 });
     const std::vector<std::uint8_t> coarseLists
         = BuildLists(coarseCells, kCoarseBits, [&](std::uint32_t, const std::uint8_t*& entries, std::size_t& count) {
               entries = m_allEntries.data();
               count = m_allEntries.size();
-          }, coarseStart, coarseLength);
+          }, coarse);
 
     std::vector<std::uint32_t> fineCells;
     fineCells.reserve(cells.size());
@@ -106,36 +105,33 @@ NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette,
             fineCells.push_back(cell);
     std::sort(fineCells.begin(), fineCells.end());
     fineCells.erase(std::unique(fineCells.begin(), fineCells.end()), fineCells.end());
-    std::vector<std::uint32_t> fineLength(ColorHistogram::kCellCount, 0);
     m_candidates = BuildLists(fineCells, ColorHistogram::kCellBits,
                               [&](std::uint32_t cell, const std::uint8_t*& entries, std::size_t& count) {
-                                  const std::uint32_t coarse = CoarseOf(cell);
-                                  entries = coarseLists.data() + coarseStart[coarse];
-                                  count = coarseLength[coarse];
+                                  const CellList& list = coarse[CoarseOf(cell)];
+                                  entries = coarseLists.data() + list.start;
+                                  count = list.length;
                               },
-                              m_listStart, fineLength);
-    for (std::uint32_t cell : fineCells)
-        m_listLength[cell] = std::uint16_t(fineLength[cell]);
+                              m_lists);
 }
 
 std::vector<std::uint8_t> NearestColorSearch::BuildLists(
     const std::vector<std::uint32_t>& cells, int bits,
     const std::function<void(std::uint32_t, const std::uint8_t*&, std::size_t&)>& choices,
-    std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& length) const
+    std::vector<CellList>& lists) const
 {
     const unsigned bands = BandCountFor(cells.size(), 256);
     std::vector<std::vector<std::uint8_t>> bandLists(bands);
     RunBands(bands, [&](unsigned band) {
-        std::vector<std::uint8_t>& lists = bandLists[band];
+        std::vector<std::uint8_t>& candidates = bandLists[band];
         const std::size_t end = BandBegin(cells.size(), bands, band + 1);
         for (std::size_t i = BandBegin(cells.size(), bands, band); i < end; ++i) {
             const std::uint32_t cell = cells[i];
             const std::uint8_t* entries = nullptr;
             std::size_t count = 0;
             choices(cell, entries, count);
-            start[cell] = std::uint32_t(lists.size());  // within the band; moved below
-            CandidatesFor(BoxOfCell(cell, bits), m_palette, entries, count, lists);
-            length[cell] = std::uint32_t(lists.size()) - start[cell];
+            const std::uint32_t start = std::uint32_t(candidates.size());  // within the band; moved below
+            CandidatesFor(BoxOfCell(cell, bits), m_palette, entries, count, candidates);
+            lists[cell] = CellList { start, std::uint32_t(candidates.size()) - start };
         }
     });
     std::vector<std::uint8_t> joined;
@@ -143,7 +139,7 @@ std::vector<std::uint8_t> NearestColorSearch::BuildLists(
         const std::uint32_t offset = std::uint32_t(joined.size());
         const std::size_t end = BandBegin(cells.size(), bands, band + 1);
         for (std::size_t i = BandBegin(cells.size(), bands, band); i < end; ++i)
-            start[cells[i]] += offset;
+            lists[cells[i]].start += offset;
         joined.insert(joined.end(), bandLists[band].begin(), bandLists[band].end());
     }
     return joined;
@@ -172,12 +168,11 @@ std::uint32_t NearestColorSearch::NearestAmong(std::uint32_t rgb, const std::uin
 
 std::uint32_t NearestColorSearch::Nearest(std::uint32_t rgb) const
 {
-    const std::uint32_t cell = ColorHistogram::CellOf(rgb);
-    const std::uint32_t length = m_listLength[cell];
-    if (length == 1)
-        return m_candidates[m_listStart[cell]];
-    if (length > 1)
-        return NearestAmong(rgb, m_candidates.data() + m_listStart[cell], length);
+    const CellList list = m_lists[ColorHistogram::CellOf(rgb)];
+    if (list.length == 1)
+        return m_candidates[list.start];
+    if (list.length > 1)
+        return NearestAmong(rgb, m_candidates.data() + list.start, list.length);
     return NearestAmong(rgb, m_allEntries.data(), std::uint32_t(m_allEntries.size()));
 }
 

@@ -27,21 +27,26 @@ public:
     std::uint32_t Nearest(std::uint32_t rgb) const;
 
 private:
+    // Per cell: where its list starts in m_candidates and how long it is
+    // (0 for a cell without a list), side by side so that a query touches
+    // one place.
+    struct CellList {
+        std::uint32_t start;
+        std::uint32_t length;
+    };
+
     // Makes the candidate lists of `cells` (boxes of `bits` a channel), each
     // chosen from the entries that `choices` names for the cell; returns the
     // lists back to back and sets each cell's start and length.
     std::vector<std::uint8_t> BuildLists(
         const std::vector<std::uint32_t>& cells, int bits,
         const std::function<void(std::uint32_t, const std::uint8_t*&, std::size_t&)>& choices,
-        std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& length) const;
+        std::vector<CellList>& lists) const;
     std::uint32_t NearestAmong(std::uint32_t rgb, const std::uint8_t* entries, std::uint32_t count) const;
 
     std::vector<PaletteColor> m_palette;
     std::vector<std::uint8_t> m_allEntries;
-    // Per cell: where its list starts in m_candidates and how long it is
-    // (0 for a cell without a list).
-    std::vector<std::uint32_t> m_listStart;
-    std::vector<std::uint16_t> m_listLength;
+    std::vector<CellList> m_lists;
     std::vector<std::uint8_t> m_candidates;
 };
 

@@ -9,10 +9,15 @@ namespace zentak::image {
 
 namespace {
 
-// Boxes are cut on the histogram's own cells. A coarser grid (5 bits) makes
-// a visibly worse start for Lloyd's passes on screen contents, whose colours
-// crowd few cells.
-constexpr int kGridBits = ColorHistogram::kCellBits;
+// The grid the boxes are cut on. For 256 entries it is the histogram's own
+// cells: a coarser grid (5 bits) makes a visibly worse start for Lloyd's
+// passes on screen contents, whose colours crowd few cells. A table of 16
+// entries has boxes far larger than a cell, and 5 bits keep its moment table
+// at 1.4 MB instead of 11 MB.
+int GridBitsFor(std::size_t maxColors)
+{
+    return maxColors > 16 ? ColorHistogram::kCellBits : ColorHistogram::kCellBits - 1;
+}
 
 // Pixel count, channel sums and sum of squares of all pixels in a region.
 struct Moments {
@@ -181,7 +186,7 @@ std::vector<PaletteColor> CutColorBoxes(const ColorHistogram& histogram, std::si
 {
     if (histogram.OccupiedCells().empty() || maxColors == 0)
         return {};
-    const CumulativeMoments moments(histogram, kGridBits);
+    const CumulativeMoments moments(histogram, GridBitsFor(maxColors));
     std::vector<Box> boxes(1, moments.Whole());
     std::vector<double> errors(1, SquaredError(moments, boxes[0]));
     std::vector<bool> splittable(1, true);
