@@ -109,9 +109,9 @@ void ForEachRun(const RgbImage& source, std::int32_t begin, std::int32_t end, Vi
     }
 }
 
-RowBands BandsOf(const RgbImage& source)
+RowBands BandsOf(const RgbImage& source, std::size_t minBandPixels = RowBands::kMinBandPixels)
 {
-    return RowBands(source.width > 0 ? source.height : 0, std::size_t(std::max(source.width, 0)));
+    return RowBands(source.width > 0 ? source.height : 0, std::size_t(std::max(source.width, 0)), minBandPixels);
 }
 
 }  // namespace
@@ -188,7 +188,9 @@ void ColorHistogram::CellsFromExactColors()
 
 void ColorHistogram::CountCells(const RgbImage& source)
 {
-    const RowBands bands = BandsOf(source);
+    // Each band has a table of all cells (4 MB) to clear and add up, worth
+    // it only for a million pixels or more.
+    const RowBands bands = BandsOf(source, std::size_t(1) << 20);
     std::vector<std::vector<BandCell>> bandCells(bands.Count());
     bands.Run([&](unsigned band, std::int32_t begin, std::int32_t end) {
         std::vector<BandCell>& cells = bandCells[band];

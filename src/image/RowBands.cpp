@@ -6,17 +6,10 @@
 
 namespace zentak::image {
 
-namespace {
-
-// Below this many pixels a band is not worth a thread of its own.
-constexpr std::size_t kMinBandPixels = std::size_t(1) << 18;
-
-}  // namespace
-
-RowBands::RowBands(std::int32_t rows, std::size_t pixelsPerRow) : m_rows(std::max(rows, 0))
+RowBands::RowBands(std::int32_t rows, std::size_t pixelsPerRow, std::size_t minBandPixels) : m_rows(std::max(rows, 0))
 {
     const std::size_t pixels = std::size_t(m_rows) * std::max<std::size_t>(pixelsPerRow, 1);
-    std::size_t count = BandCountFor(pixels, kMinBandPixels);
+    std::size_t count = BandCountFor(pixels, minBandPixels);
     // Rows are never split, so a band of whole rows must stay within the limit.
     const std::size_t rowsPerBandLimit = std::max<std::size_t>(1, kMaxBandPixels / std::max<std::size_t>(pixelsPerRow, 1));
     count = std::max(count, (std::size_t(m_rows) + rowsPerBandLimit - 1) / rowsPerBandLimit);

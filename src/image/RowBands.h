@@ -15,7 +15,10 @@ class RowBands {
 public:
     static constexpr std::size_t kMaxBandPixels = std::size_t(1) << 24;
 
-    RowBands(std::int32_t rows, std::size_t pixelsPerRow);
+    // Below this many pixels a band is not worth a thread of its own.
+    static constexpr std::size_t kMinBandPixels = std::size_t(1) << 18;
+
+    RowBands(std::int32_t rows, std::size_t pixelsPerRow, std::size_t minBandPixels = kMinBandPixels);
 
     unsigned Count() const { return m_count; }
     std::int32_t Begin(unsigned band) const;

@@ -128,18 +128,35 @@ TEST(PaletteFittingTest, LloydPassesLowerTheErrorOfTheBoxCut)
     EXPECT_LT(SquaredError(pixels, refined), SquaredError(pixels, cut));
 }
 
-TEST(PaletteFittingTest, MissingEntriesAreFilledWhereTheErrorIsLargest)
+// A background, a slightly lighter panel in the same histogram cell, and
+// white text.
+std::vector<std::uint32_t> CloseColours()
 {
-    // Two colours in one histogram cell (a background and a slightly lighter
-    // panel) cannot be told apart by the box cut; the refinement, working on
-    // the exact colours, adds the second one.
     std::vector<std::uint32_t> pixels(64, 0x404040u);
     for (std::size_t i = 0; i < 16; ++i)
         pixels[i] = 0x414243u;
     pixels.push_back(0xffffffu);
+    return pixels;
+}
+
+TEST(PaletteFittingTest, BoxCutTellsCloseColoursApartWhenItHasTheColours)
+{
+    const std::vector<std::uint32_t> pixels = CloseColours();
+    const RgbImage picture { pixels.data(), std::int32_t(pixels.size()), 1, pixels.size() };
+    const ColorHistogram exact(picture, 100);
+    ASSERT_TRUE(exact.HasExactColors());
+    const std::vector<PaletteColor> fromColours = CutColorBoxes(exact, 3);
+    EXPECT_EQ(fromColours.size(), 3u);
+    EXPECT_EQ(SquaredError(pixels, fromColours), 0.0);
+    // By cells the two are one point.
+    EXPECT_EQ(CutColorBoxes(ColorHistogram(picture, 0), 3).size(), 2u);
+}
+
+TEST(PaletteFittingTest, MissingEntriesAreFilledWhereTheErrorIsLargest)
+{
+    const std::vector<std::uint32_t> pixels = CloseColours();
     const ColorHistogram histogram(RgbImage { pixels.data(), std::int32_t(pixels.size()), 1, pixels.size() }, 100);
-    std::vector<PaletteColor> palette = CutColorBoxes(histogram, 3);
-    EXPECT_EQ(palette.size(), 2u);
+    std::vector<PaletteColor> palette { PaletteColor { 0x40, 0x40, 0x40 } };
     RefinePalette(SamplesOf(histogram), palette, 3, 12);
     ASSERT_EQ(palette.size(), 3u);
     EXPECT_EQ(SquaredError(pixels, palette), 0.0);
