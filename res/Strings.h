@@ -54,6 +54,7 @@ inline constexpr std::string_view kFailedToSaveImage = "画像情報の保存に
 inline constexpr const char* kImageCaptionFormat = "       画像 %dX%d %dbits";
 
 inline constexpr std::string_view kHelpCaption = "Zentak ヘルプ";
+inline constexpr std::string_view kHelpClose = "閉じる(&C)";
 inline constexpr std::string_view kHelpText
     = "Zentak は画面の一部を画像として取り込みます。\n"
       "\n"

@@ -39,7 +39,7 @@ ProgramShell::ProgramShell(app::CZentakApp& application, app::CommandRouter& rou
     , m_metrics(metrics)
     , m_expectedFrame(frame)
     , m_messages(messages)
-    , m_help(FromUtf8(res::text::kHelpCaption), FromUtf8(res::text::kHelpText))
+    , m_help(FromUtf8(res::text::kHelpCaption), FromUtf8(res::text::kHelpText), FromUtf8(res::text::kHelpClose))
 {
 }
 

@@ -312,6 +312,25 @@ TEST_F(ZentakProgramTest, UnregisterRemovesTheSettingsAndTheEmptyFolder)
     EXPECT_FALSE(fs::exists(settingsFile().parent_path()));
 }
 
+TEST_F(ZentakProgramTest, F1OpensTheHelpAndShiftF1DoesNothing)
+{
+    start();
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return frameExtents(window).has_value(); }));
+
+    activate(window);
+    run("xdotool key shift+F1");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(visibleWindows("--name 'ヘルプ'").empty());
+    EXPECT_EQ(visibleWindows("--class zentak"), std::vector<unsigned long> { window });
+
+    activate(window);
+    run("xdotool key F1");
+    EXPECT_TRUE(WaitUntil([&] { return visibleWindows("--name '^Zentak ヘルプ$'").size() == 1; }));
+    EXPECT_EQ(m_program->terminate(), 0);
+}
+
 class ZentakWithoutWindowManagerTest : public ZentakProgramTest {
 protected:
     void SetUp() override { startDesktop(false); }

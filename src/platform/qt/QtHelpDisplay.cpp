@@ -1,5 +1,6 @@
 #include "platform/qt/QtHelpDisplay.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace zentak::platform::qt {
@@ -11,6 +12,8 @@ void QtHelpDisplay::showHelp()
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setModal(false);
         m_window->setTextFormat(Qt::PlainText);
+        if (QAbstractButton* close = m_window->button(QMessageBox::Close))
+            close->setText(m_closeLabel);
     }
     m_window->show();
     m_window->raise();

@@ -14,7 +14,10 @@ namespace zentak::platform::qt {
 // program; asking again brings the same window forward.
 class QtHelpDisplay : public HelpDisplay {
 public:
-    QtHelpDisplay(QString caption, QString text) : m_caption(std::move(caption)), m_text(std::move(text)) {}
+    QtHelpDisplay(QString caption, QString text, QString closeLabel)
+        : m_caption(std::move(caption)), m_text(std::move(text)), m_closeLabel(std::move(closeLabel))
+    {
+    }
 
     void showHelp() override;
     void setOwner(QWidget* owner) { m_owner = owner; }
@@ -22,6 +25,7 @@ public:
 private:
     QString m_caption;
     QString m_text;
+    QString m_closeLabel;
     QWidget* m_owner = nullptr;
     QPointer<QMessageBox> m_window;
 };
