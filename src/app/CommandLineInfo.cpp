@@ -3,6 +3,11 @@
 namespace zentak::app {
 namespace {
 
+bool IsKnownSwitch(const std::string& name)
+{
+    return name == "pt" || name == "p" || name == "Unregister" || name == "Embedding" || name == "Automation";
+}
+
 void ParseSwitch(CommandLineInfo& info, const std::string& name)
 {
     using Command = CommandLineInfo::ShellCommand;
@@ -37,7 +42,11 @@ CommandLineInfo ParseCommandLine(std::span<const std::string> arguments)
 {
     CommandLineInfo info;
     for (const std::string& argument : arguments) {
-        if (!argument.empty() && (argument[0] == '-' || argument[0] == '/'))
+        // A '/' also begins every absolute path here, so a '/' argument is
+        // a switch only when it names one; otherwise it is a file.
+        const bool dashSwitch = !argument.empty() && argument[0] == '-';
+        const bool slashSwitch = !argument.empty() && argument[0] == '/' && IsKnownSwitch(argument.substr(1));
+        if (dashSwitch || slashSwitch)
             ParseSwitch(info, argument.substr(1));
         else
             ParseName(info, argument);

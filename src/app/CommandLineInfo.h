@@ -19,9 +19,11 @@ struct CommandLineInfo {
 };
 
 // Reads the arguments after the program's name. An argument that starts
-// with '-' or '/' is a switch, compared case-sensitively without that first
-// character; unknown switches are ignored. The first other argument is the
-// file name; after "pt" the next three are printer, driver and port.
+// with '-' is a switch, compared case-sensitively without the '-'; unknown
+// switches are ignored. One that starts with '/' is a switch when the rest
+// is a known switch name ("/p", "/Unregister"), and otherwise a file name, as
+// absolute paths begin with '/'. The first other argument is the file name;
+// after "pt" the next three are printer, driver and port.
 CommandLineInfo ParseCommandLine(std::span<const std::string> arguments);
 
 }  // namespace zentak::app

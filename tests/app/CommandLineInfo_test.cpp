@@ -52,10 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest,
         // Only "pt" collects printer, driver and port.
         CommandLineCase{{"/p", "shot.bmp", "PDF"}, Command::FilePrint, "shot.bmp", "", "", ""},
         CommandLineCase{{"/Unregister"}, Command::AppUnregister, "", "", "", ""},
-        // Switches are case-sensitive: these are unknown and ignored.
-        CommandLineCase{{"/P", "shot.bmp"}, Command::FileOpen, "shot.bmp", "", "", ""},
+        // Switches are case-sensitive: unknown '-' switches are ignored, and
+        // a '/' argument that names no switch is an absolute path.
+        CommandLineCase{{"-P", "shot.bmp"}, Command::FileOpen, "shot.bmp", "", "", ""},
         CommandLineCase{{"-unregister"}, Command::FileNew, "", "", "", ""},
-        CommandLineCase{{"/embedding"}, Command::FileNew, "", "", "", ""},
+        CommandLineCase{{"/P"}, Command::FileOpen, "/P", "", "", ""},
+        CommandLineCase{{"/home/me/shot.bmp"}, Command::FileOpen, "/home/me/shot.bmp", "", "", ""},
+        CommandLineCase{{"/p", "/home/me/shot.bmp"}, Command::FilePrint, "/home/me/shot.bmp", "", "", ""},
+        CommandLineCase{{"-Unregister", "/tmp/x"}, Command::AppUnregister, "/tmp/x", "", "", ""},
         CommandLineCase{{"/Embedding"}, Command::FileNew, "", "", "", "", true, false},
         CommandLineCase{{"-Automation"}, Command::FileNew, "", "", "", "", false, true},
         CommandLineCase{{"/Unregister", "/Embedding"}, Command::AppUnregister, "", "", "", "", true, false},

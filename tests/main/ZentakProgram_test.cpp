@@ -331,6 +331,44 @@ TEST_F(ZentakProgramTest, F1OpensTheHelpAndShiftF1DoesNothing)
     EXPECT_EQ(m_program->terminate(), 0);
 }
 
+TEST_F(ZentakProgramTest, FileOnTheCommandLineOpensOrIsReportedMissing)
+{
+    const fs::path picture = m_configHome / "shot.bmp";
+    std::ofstream(picture) << "BM";
+    start({ picture.string() });
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(m_program->running());
+    EXPECT_EQ(m_program->terminate(), 0);
+
+    start({ (m_configHome / "missing.bmp").string() });
+    // The report is a message box captioned with the program's name; the
+    // program ends once it is closed.
+    const unsigned long box = waitForMainWindow();
+    ASSERT_NE(box, 0u);
+    std::this_thread::sleep_for(200ms);
+    activate(box);
+    run("xdotool key Return");
+    WaitUntil([&] {
+        const auto boxes = visibleWindows("--name '^Zentak$'");
+        if (!boxes.empty())
+            run("xdotool windowactivate --sync " + std::to_string(boxes.front()) + " key Return");
+        return !m_program->running();
+    });
+    EXPECT_EQ(m_program->waitForExit(), 1);
+}
+
+TEST_F(ZentakProgramTest, PrintSwitchEndsWithoutShowingTheWindow)
+{
+    const fs::path picture = m_configHome / "shot.bmp";
+    std::ofstream(picture) << "BM";
+    start({ "/p", picture.string() });
+    EXPECT_EQ(m_program->waitForExit(), 0);
+    EXPECT_TRUE(visibleWindows("--class zentak").empty());
+    // The run loaded the settings, so its exit wrote them.
+    EXPECT_EQ(ReadIni(settingsFile()).at("Base Settings/time"), "3");
+}
+
 class ZentakWithoutWindowManagerTest : public ZentakProgramTest {
 protected:
     void SetUp() override { startDesktop(false); }
