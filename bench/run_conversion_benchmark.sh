@@ -17,12 +17,17 @@ tool=$root/build/bench/conversion/zentak_convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Best wall-clock time in milliseconds of $runs runs of the command.
+# Best wall-clock time in milliseconds of $runs runs of the command; a run
+# that fails stops the benchmark with the command's own message.
 best_ms() {
     local best="" start end ms
     for ((i = 0; i < runs; i++)); do
         start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
+        if ! "$@" >/dev/null 2>"$work/errors"; then
+            echo "failed: $*" >&2
+            cat "$work/errors" >&2
+            exit 1
+        fi
         end=$(date +%s%N)
         ms=$(((end - start) / 1000000))
         if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi

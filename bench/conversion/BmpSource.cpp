@@ -15,56 +15,58 @@ namespace zentak::bench {
 
 namespace {
 
-// The file mapped into memory for as long as it is read.
-class MappedFile {
-public:
-    explicit MappedFile(const std::string& path)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0)
-            throw std::runtime_error("cannot open " + path);
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || info.st_size <= 0) {
+    // The file mapped into memory for as long as it is read.
+    class MappedFile {
+    public:
+        explicit MappedFile(const std::string& path)
+        {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            if (fd < 0)
+                throw std::runtime_error("cannot open " + path);
+            struct stat info { };
+            if (::fstat(fd, &info) != 0 || info.st_size <= 0) {
+                ::close(fd);
+                throw std::runtime_error("cannot read " + path);
+            }
+            m_size = std::size_t(info.st_size);
+            void* data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
             ::close(fd);
-            throw std::runtime_error("cannot read " + path);
+            if (data == MAP_FAILED)
+                throw std::runtime_error("cannot map " + path);
+            m_data = static_cast<const std::uint8_t*>(data);
         }
-        m_size = std::size_t(info.st_size);
-        void* data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        ::close(fd);
-        if (data == MAP_FAILED)
-            throw std::runtime_error("cannot map " + path);
-        m_data = static_cast<const std::uint8_t*>(data);
-    }
-    ~MappedFile() { ::munmap(const_cast<std::uint8_t*>(m_data), m_size); }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+        ~MappedFile() { ::munmap(const_cast<std::uint8_t*>(m_data), m_size); }
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(const MappedFile&) = delete;
 
-    const std::uint8_t* data() const { return m_data; }
-    std::size_t size() const { return m_size; }
+        const std::uint8_t* data() const { return m_data; }
+        std::size_t size() const { return m_size; }
 
-    std::uint32_t Read32(std::size_t at) const
+        std::uint32_t Read32(std::size_t at) const
+        {
+            if (at + 4 > m_size)
+                throw std::runtime_error("truncated BMP file");
+            return std::uint32_t(m_data[at]) | std::uint32_t(m_data[at + 1]) << 8
+                | std::uint32_t(m_data[at + 2]) << 16 | std::uint32_t(m_data[at + 3]) << 24;
+        }
+
+    private:
+        const std::uint8_t* m_data = nullptr;
+        std::size_t m_size = 0;
+    };
+
+    void AskForHugePages(void* data, std::size_t bytes)
     {
-        if (at + 4 > m_size)
-            throw std::runtime_error("truncated BMP file");
-        return std::uint32_t(m_data[at]) | std::uint32_t(m_data[at + 1]) << 8 | std::uint32_t(m_data[at + 2]) << 16
-            | std::uint32_t(m_data[at + 3]) << 24;
+        constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+        const std::uintptr_t begin
+            = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+        if (end > begin)
+            ::madvise(
+                reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // a hint; failure is harmless
     }
 
-private:
-    const std::uint8_t* m_data = nullptr;
-    std::size_t m_size = 0;
-};
-
-void AskForHugePages(void* data, std::size_t bytes)
-{
-    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint; failure is harmless
-}
-
-}  // namespace
+} // namespace
 
 image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
 {
@@ -76,8 +78,8 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
     const std::int32_t rawHeight = std::int32_t(file.Read32(22));
     const std::uint16_t bitCount = std::uint16_t(file.Read32(28) & 0xffff);
     const std::uint32_t compression = file.Read32(30);
-    if ((bitCount != 24 && bitCount != 32) || (compression != 0 && compression != 3) || width <= 0 || rawHeight == 0
-        || rawHeight == INT32_MIN)
+    if ((bitCount != 24 && bitCount != 32) || (compression != 0 && compression != 3) || width <= 0
+        || rawHeight == 0 || rawHeight == INT32_MIN)
         throw std::runtime_error(path + ": only uncompressed 24- and 32-bit BMP files are read");
     const bool bottomUp = rawHeight > 0;
     const std::int32_t height = bottomUp ? rawHeight : -rawHeight;
@@ -106,8 +108,10 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
     const std::size_t bytesPerPixel = bitCount / 8;
     const auto unpack = [&](std::int32_t begin, std::int32_t end) {
         for (std::int32_t y = begin; y < end; ++y) {
-            const std::uint8_t* in = file.data() + offset + stride * std::size_t(bottomUp ? height - 1 - y : y);
-            auto* out = reinterpret_cast<std::uint32_t*>(bitmap.pixels.data() + std::size_t(y) * bitmap.bytesPerLine);
+            const std::uint8_t* in
+                = file.data() + offset + stride * std::size_t(bottomUp ? height - 1 - y : y);
+            auto* out = reinterpret_cast<std::uint32_t*>(
+                bitmap.pixels.data() + std::size_t(y) * bitmap.bytesPerLine);
             for (std::int32_t x = 0; x < width; ++x, in += bytesPerPixel)
                 out[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
         }
@@ -116,11 +120,11 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t)
         pool.emplace_back(unpack, std::int32_t(std::int64_t(height) * t / threads),
-                          std::int32_t(std::int64_t(height) * (t + 1) / threads));
+            std::int32_t(std::int64_t(height) * (t + 1) / threads));
     unpack(0, std::int32_t(std::int64_t(height) / threads));
     for (std::thread& thread : pool)
         thread.join();
     return bitmap;
 }
 
-}  // namespace zentak::bench
+} // namespace zentak::bench

@@ -11,4 +11,4 @@ namespace zentak::bench {
 // first). Throws std::runtime_error on anything else.
 image::DeviceBitmap ReadBmpAsScreen(const std::string& path);
 
-}  // namespace zentak::bench
+} // namespace zentak::bench

@@ -37,7 +37,7 @@ image::BitmapKind KindForBits(int bits)
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         const auto end = std::chrono::steady_clock::now();
         if (std::getenv("ZENTAK_CONVERT_TIMING"))
             std::fprintf(stderr, "load and save %.1f ms\n",
-                         std::chrono::duration<double, std::milli>(end - start).count());
+                std::chrono::duration<double, std::milli>(end - start).count());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

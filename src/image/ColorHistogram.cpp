@@ -9,112 +9,114 @@ namespace zentak::image {
 
 namespace {
 
-constexpr std::uint32_t kFree = 0xffffffffu;  // no 24-bit colour has the top byte set
+    constexpr std::uint32_t kFree = 0xffffffffu; // no 24-bit colour has the top byte set
 
-// The counts of one band of rows. A band holds at most 2^24 pixels, so its
-// channel sums fit in 32 bits, which halves the table that the pixels hit.
-struct BandCell {
-    std::uint32_t count;
-    std::uint32_t red;
-    std::uint32_t green;
-    std::uint32_t blue;
-};
+    // The counts of one band of rows. A band holds at most 2^24 pixels, so its
+    // channel sums fit in 32 bits, which halves the table that the pixels hit.
+    struct BandCell {
+        std::uint32_t count;
+        std::uint32_t red;
+        std::uint32_t green;
+        std::uint32_t blue;
+    };
 
-// Pixel counts of distinct colours while there are at most `limit`: open
-// addressing, given up (and its memory returned) once there are more.
-class ColorCounter {
-public:
-    explicit ColorCounter(std::size_t limit) : m_limit(limit)
-    {
-        unsigned log2 = 4;
-        while ((std::size_t(1) << log2) < std::min<std::size_t>(limit, 1024) * 2 + 2)
-            ++log2;
-        Resize(log2);
-    }
+    // Pixel counts of distinct colours while there are at most `limit`: open
+    // addressing, given up (and its memory returned) once there are more.
+    class ColorCounter {
+    public:
+        explicit ColorCounter(std::size_t limit)
+            : m_limit(limit)
+        {
+            unsigned log2 = 4;
+            while ((std::size_t(1) << log2) < std::min<std::size_t>(limit, 1024) * 2 + 2)
+                ++log2;
+            Resize(log2);
+        }
 
-    bool TooMany() const { return m_tooMany; }
+        bool TooMany() const { return m_tooMany; }
 
-    void Add(std::uint32_t rgb, std::uint32_t count)
-    {
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = (rgb * 0x9e3779b1u) >> m_shift;; i = (i + 1) & mask) {
-            ColorCount& slot = m_slots[i];
-            if (slot.rgb == rgb) {
-                slot.count += count;
-                return;
-            }
-            if (slot.rgb == kFree) {
-                if (m_size == m_limit) {
-                    m_tooMany = true;
-                    m_slots = {};
+        void Add(std::uint32_t rgb, std::uint32_t count)
+        {
+            const std::size_t mask = m_slots.size() - 1;
+            for (std::size_t i = (rgb * 0x9e3779b1u) >> m_shift;; i = (i + 1) & mask) {
+                ColorCount& slot = m_slots[i];
+                if (slot.rgb == rgb) {
+                    slot.count += count;
                     return;
                 }
-                slot = ColorCount { rgb, count };
-                if (++m_size * 2 > m_slots.size())
-                    Resize(32 - m_shift + 1);
-                return;
+                if (slot.rgb == kFree) {
+                    if (m_size == m_limit) {
+                        m_tooMany = true;
+                        m_slots = {};
+                        return;
+                    }
+                    slot = ColorCount { rgb, count };
+                    if (++m_size * 2 > m_slots.size())
+                        Resize(32 - m_shift + 1);
+                    return;
+                }
+            }
+        }
+
+        void AppendTo(std::vector<ColorCount>& out) const
+        {
+            for (const ColorCount& slot : m_slots)
+                if (slot.rgb != kFree)
+                    out.push_back(slot);
+        }
+
+    private:
+        void Resize(unsigned log2)
+        {
+            std::vector<ColorCount> old(std::size_t(1) << log2, ColorCount { kFree, 0 });
+            old.swap(m_slots);
+            m_shift = 32 - log2;
+            const std::size_t mask = m_slots.size() - 1;
+            for (const ColorCount& slot : old) {
+                if (slot.rgb == kFree)
+                    continue;
+                std::size_t i = (slot.rgb * 0x9e3779b1u) >> m_shift;
+                while (m_slots[i].rgb != kFree)
+                    i = (i + 1) & mask;
+                m_slots[i] = slot;
+            }
+        }
+
+        std::size_t m_limit;
+        std::vector<ColorCount> m_slots;
+        std::size_t m_size = 0;
+        unsigned m_shift = 0;
+        bool m_tooMany = false;
+    };
+
+    // Calls visit(rgb, count) for each run of equal pixels in rows [begin, end)
+    // until it returns false. Screen contents come in long runs of one colour
+    // (backgrounds, text lines), so a run is counted at once.
+    template <typename Visit>
+    void ForEachRun(const RgbImage& source, std::int32_t begin, std::int32_t end, Visit&& visit)
+    {
+        for (std::int32_t y = begin; y < end; ++y) {
+            const std::uint32_t* row = source.pixels + std::size_t(y) * source.stridePixels;
+            std::int32_t x = 0;
+            while (x < source.width) {
+                const std::uint32_t rgb = row[x] & 0xffffffu;
+                std::int32_t runEnd = x + 1;
+                while (runEnd < source.width && (row[runEnd] & 0xffffffu) == rgb)
+                    ++runEnd;
+                if (!visit(rgb, std::uint32_t(runEnd - x)))
+                    return;
+                x = runEnd;
             }
         }
     }
 
-    void AppendTo(std::vector<ColorCount>& out) const
+    RowBands BandsOf(const RgbImage& source, std::size_t minBandPixels = RowBands::kMinBandPixels)
     {
-        for (const ColorCount& slot : m_slots)
-            if (slot.rgb != kFree)
-                out.push_back(slot);
+        return RowBands(
+            source.width > 0 ? source.height : 0, std::size_t(std::max(source.width, 0)), minBandPixels);
     }
 
-private:
-    void Resize(unsigned log2)
-    {
-        std::vector<ColorCount> old(std::size_t(1) << log2, ColorCount { kFree, 0 });
-        old.swap(m_slots);
-        m_shift = 32 - log2;
-        const std::size_t mask = m_slots.size() - 1;
-        for (const ColorCount& slot : old) {
-            if (slot.rgb == kFree)
-                continue;
-            std::size_t i = (slot.rgb * 0x9e3779b1u) >> m_shift;
-            while (m_slots[i].rgb != kFree)
-                i = (i + 1) & mask;
-            m_slots[i] = slot;
-        }
-    }
-
-    std::size_t m_limit;
-    std::vector<ColorCount> m_slots;
-    std::size_t m_size = 0;
-    unsigned m_shift = 0;
-    bool m_tooMany = false;
-};
-
-// Calls visit(rgb, count) for each run of equal pixels in rows [begin, end)
-// until it returns false. Screen contents come in long runs of one colour
-// (backgrounds, text lines), so a run is counted at once.
-template <typename Visit>
-void ForEachRun(const RgbImage& source, std::int32_t begin, std::int32_t end, Visit&& visit)
-{
-    for (std::int32_t y = begin; y < end; ++y) {
-        const std::uint32_t* row = source.pixels + std::size_t(y) * source.stridePixels;
-        std::int32_t x = 0;
-        while (x < source.width) {
-            const std::uint32_t rgb = row[x] & 0xffffffu;
-            std::int32_t runEnd = x + 1;
-            while (runEnd < source.width && (row[runEnd] & 0xffffffu) == rgb)
-                ++runEnd;
-            if (!visit(rgb, std::uint32_t(runEnd - x)))
-                return;
-            x = runEnd;
-        }
-    }
-}
-
-RowBands BandsOf(const RgbImage& source, std::size_t minBandPixels = RowBands::kMinBandPixels)
-{
-    return RowBands(source.width > 0 ? source.height : 0, std::size_t(std::max(source.width, 0)), minBandPixels);
-}
-
-}  // namespace
+} // namespace
 
 ColorHistogram::ColorHistogram(const RgbImage& source, std::size_t exactLimit)
 {
@@ -153,7 +155,8 @@ bool ColorHistogram::CountExactColors(const RgbImage& source, std::size_t exactL
         colors.AppendTo(m_colors);
     }
     bandColors = {};
-    std::sort(m_colors.begin(), m_colors.end(), [](const ColorCount& a, const ColorCount& b) { return a.rgb < b.rgb; });
+    std::sort(m_colors.begin(), m_colors.end(),
+        [](const ColorCount& a, const ColorCount& b) { return a.rgb < b.rgb; });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_colors.size(); ++i) {
         if (kept > 0 && m_colors[kept - 1].rgb == m_colors[i].rgb)
@@ -167,7 +170,7 @@ bool ColorHistogram::CountExactColors(const RgbImage& source, std::size_t exactL
 
 void ColorHistogram::CellsFromExactColors()
 {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> byCell;  // cell, colour index
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byCell; // cell, colour index
     byCell.reserve(m_colors.size());
     for (std::uint32_t i = 0; i < m_colors.size(); ++i)
         byCell.emplace_back(CellOf(m_colors[i].rgb), i);
@@ -249,4 +252,4 @@ void ColorHistogram::CountCells(const RgbImage& source)
     }
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

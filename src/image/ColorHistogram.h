@@ -9,8 +9,8 @@
 namespace zentak::image {
 
 struct ColorCount {
-    std::uint32_t rgb;    // 0x00RRGGBB
-    std::uint32_t count;  // pixels of that colour
+    std::uint32_t rgb; // 0x00RRGGBB
+    std::uint32_t count; // pixels of that colour
 };
 
 // The colour statistics a palette is fitted to, counted by bands of rows on
@@ -31,7 +31,7 @@ public:
 
     struct Cell {
         std::uint64_t count = 0;
-        std::uint64_t red = 0;  // channel sums
+        std::uint64_t red = 0; // channel sums
         std::uint64_t green = 0;
         std::uint64_t blue = 0;
     };
@@ -51,7 +51,6 @@ private:
     void CountCells(const RgbImage& source);
 
 public:
-
     // The cells that hold at least one pixel (by CellOf), in ascending order,
     // and their counts: Cells()[i] belongs to OccupiedCells()[i].
     const std::vector<std::uint32_t>& OccupiedCells() const { return m_occupied; }
@@ -68,4 +67,4 @@ private:
     std::vector<ColorCount> m_colors;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

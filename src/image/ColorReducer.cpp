@@ -15,37 +15,37 @@ namespace zentak::image {
 
 namespace {
 
-// Lloyd's passes after the box cut; the error hardly falls after a dozen.
-constexpr int kRefinePasses = 12;
-// Up to this many distinct colours Lloyd's passes work on the colours
-// themselves rather than on histogram cells; typical screen contents stay
-// below it, and the passes stay quick.
-constexpr std::size_t kExactColorLimit = std::size_t(1) << 16;
+    // Lloyd's passes after the box cut; the error hardly falls after a dozen.
+    constexpr int kRefinePasses = 12;
+    // Up to this many distinct colours Lloyd's passes work on the colours
+    // themselves rather than on histogram cells; typical screen contents stay
+    // below it, and the passes stay quick.
+    constexpr std::size_t kExactColorLimit = std::size_t(1) << 16;
 
-PaletteColor ToColor(std::uint32_t rgb)
-{
-    return PaletteColor { std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb) };
-}
+    PaletteColor ToColor(std::uint32_t rgb)
+    {
+        return PaletteColor { std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb) };
+    }
 
-// A palette fitted to the picture. A picture with no more distinct colours
-// than the table holds gets exactly its colours, so it comes out unchanged.
-std::vector<PaletteColor> AdaptivePalette(const ColorHistogram& histogram, std::size_t size)
-{
-    std::vector<PaletteColor> palette;
-    if (histogram.HasExactColors() && histogram.ExactColors().size() <= size) {
-        for (const ColorCount& c : histogram.ExactColors())
-            palette.push_back(ToColor(c.rgb));
+    // A palette fitted to the picture. A picture with no more distinct colours
+    // than the table holds gets exactly its colours, so it comes out unchanged.
+    std::vector<PaletteColor> AdaptivePalette(const ColorHistogram& histogram, std::size_t size)
+    {
+        std::vector<PaletteColor> palette;
+        if (histogram.HasExactColors() && histogram.ExactColors().size() <= size) {
+            for (const ColorCount& c : histogram.ExactColors())
+                palette.push_back(ToColor(c.rgb));
+            return palette;
+        }
+        palette = CutColorBoxes(histogram, size);
+        RefinePalette(SamplesOf(histogram), palette, size, kRefinePasses);
         return palette;
     }
-    palette = CutColorBoxes(histogram, size);
-    RefinePalette(SamplesOf(histogram), palette, size, kRefinePasses);
-    return palette;
-}
 
-}  // namespace
+} // namespace
 
 void ReduceColors(const RgbImage& source, std::uint16_t bits, const ScreenPalette* fixed, PaletteColor* table,
-                  std::uint8_t* dibRows, std::uint32_t dibStride)
+    std::uint8_t* dibRows, std::uint32_t dibStride)
 {
     if (bits != 1 && bits != 4 && bits != 8)
         return;
@@ -85,4 +85,4 @@ void ReduceColors(const RgbImage& source, std::uint16_t bits, const ScreenPalett
     });
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

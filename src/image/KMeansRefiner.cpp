@@ -9,65 +9,68 @@ namespace zentak::image {
 
 namespace {
 
-struct Sums {
-    std::uint64_t count = 0;
-    std::uint64_t red = 0;
-    std::uint64_t green = 0;
-    std::uint64_t blue = 0;
+    struct Sums {
+        std::uint64_t count = 0;
+        std::uint64_t red = 0;
+        std::uint64_t green = 0;
+        std::uint64_t blue = 0;
 
-    Sums& operator+=(const ColorSample& s)
+        Sums& operator+=(const ColorSample& s)
+        {
+            count += s.count, red += s.red, green += s.green, blue += s.blue;
+            return *this;
+        }
+        Sums& operator+=(const Sums& s)
+        {
+            count += s.count, red += s.red, green += s.green, blue += s.blue;
+            return *this;
+        }
+
+        PaletteColor Mean() const
+        {
+            const auto mean
+                = [&](std::uint64_t sum) { return std::uint8_t((sum * 2 + count) / (count * 2)); };
+            return PaletteColor { mean(red), mean(green), mean(blue) };
+        }
+    };
+
+    std::int64_t Distance(std::uint32_t rgb, const PaletteColor& c)
     {
-        count += s.count, red += s.red, green += s.green, blue += s.blue;
-        return *this;
+        const std::int64_t dr = std::int64_t((rgb >> 16) & 0xff) - c.red;
+        const std::int64_t dg = std::int64_t((rgb >> 8) & 0xff) - c.green;
+        const std::int64_t db = std::int64_t(rgb & 0xff) - c.blue;
+        return dr * dr + dg * dg + db * db;
     }
-    Sums& operator+=(const Sums& s)
+
+    PaletteColor ToColor(std::uint32_t rgb)
     {
-        count += s.count, red += s.red, green += s.green, blue += s.blue;
-        return *this;
+        return PaletteColor { std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb) };
     }
 
-    PaletteColor Mean() const
+    // The samples that add most to the error (pixels × squared distance to their
+    // entry), most first, ties to the earlier sample.
+    std::vector<std::uint32_t> WorstServed(const std::vector<ColorSample>& samples,
+        const std::vector<std::uint32_t>& assignment, const std::vector<PaletteColor>& palette,
+        std::size_t wanted)
     {
-        const auto mean = [&](std::uint64_t sum) { return std::uint8_t((sum * 2 + count) / (count * 2)); };
-        return PaletteColor { mean(red), mean(green), mean(blue) };
+        std::vector<std::pair<std::int64_t, std::size_t>> errors;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const std::int64_t d = Distance(samples[i].rgb, palette[assignment[i]]);
+            if (d > 0)
+                errors.emplace_back(d * std::int64_t(samples[i].count), i);
+        }
+        wanted = std::min(wanted, errors.size());
+        std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(wanted), errors.end(),
+            [](const auto& a, const auto& b) {
+                return a.first != b.first ? a.first > b.first : a.second < b.second;
+            });
+        std::vector<std::uint32_t> worst;
+        for (std::size_t i = 0; i < wanted; ++i)
+            worst.push_back(samples[errors[i].second].rgb);
+        return worst;
     }
-};
 
-std::int64_t Distance(std::uint32_t rgb, const PaletteColor& c)
-{
-    const std::int64_t dr = std::int64_t((rgb >> 16) & 0xff) - c.red;
-    const std::int64_t dg = std::int64_t((rgb >> 8) & 0xff) - c.green;
-    const std::int64_t db = std::int64_t(rgb & 0xff) - c.blue;
-    return dr * dr + dg * dg + db * db;
-}
-
-PaletteColor ToColor(std::uint32_t rgb)
-{
-    return PaletteColor { std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb) };
-}
-
-// The samples that add most to the error (pixels × squared distance to their
-// entry), most first, ties to the earlier sample.
-std::vector<std::uint32_t> WorstServed(const std::vector<ColorSample>& samples,
-                                       const std::vector<std::uint32_t>& assignment,
-                                       const std::vector<PaletteColor>& palette, std::size_t wanted)
-{
-    std::vector<std::pair<std::int64_t, std::size_t>> errors;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const std::int64_t d = Distance(samples[i].rgb, palette[assignment[i]]);
-        if (d > 0)
-            errors.emplace_back(d * std::int64_t(samples[i].count), i);
-    }
-    wanted = std::min(wanted, errors.size());
-    std::partial_sort(errors.begin(), errors.begin() + std::ptrdiff_t(wanted), errors.end(),
-                      [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
-    std::vector<std::uint32_t> worst;
-    for (std::size_t i = 0; i < wanted; ++i)
-        worst.push_back(samples[errors[i].second].rgb);
-    return worst;
-}
-
-}  // namespace
+} // namespace
 
 std::vector<ColorSample> SamplesOf(const ColorHistogram& histogram)
 {
@@ -76,8 +79,7 @@ std::vector<ColorSample> SamplesOf(const ColorHistogram& histogram)
         samples.reserve(histogram.ExactColors().size());
         for (const ColorCount& c : histogram.ExactColors())
             samples.push_back(ColorSample { c.rgb, c.count, std::uint64_t(c.count) * ((c.rgb >> 16) & 0xff),
-                                            std::uint64_t(c.count) * ((c.rgb >> 8) & 0xff),
-                                            std::uint64_t(c.count) * (c.rgb & 0xff) });
+                std::uint64_t(c.count) * ((c.rgb >> 8) & 0xff), std::uint64_t(c.count) * (c.rgb & 0xff) });
         return samples;
     }
     samples.reserve(histogram.Cells().size());
@@ -85,14 +87,15 @@ std::vector<ColorSample> SamplesOf(const ColorHistogram& histogram)
         Sums sums;
         sums.count = c.count, sums.red = c.red, sums.green = c.green, sums.blue = c.blue;
         const PaletteColor mean = sums.Mean();
-        samples.push_back(ColorSample { std::uint32_t(mean.red) << 16 | std::uint32_t(mean.green) << 8 | mean.blue,
-                                        c.count, c.red, c.green, c.blue });
+        samples.push_back(
+            ColorSample { std::uint32_t(mean.red) << 16 | std::uint32_t(mean.green) << 8 | mean.blue, c.count,
+                c.red, c.green, c.blue });
     }
     return samples;
 }
 
-void RefinePalette(const std::vector<ColorSample>& samples, std::vector<PaletteColor>& palette, std::size_t size,
-                   int maxPasses)
+void RefinePalette(const std::vector<ColorSample>& samples, std::vector<PaletteColor>& palette,
+    std::size_t size, int maxPasses)
 {
     if (samples.empty() || size == 0)
         return;
@@ -134,7 +137,8 @@ void RefinePalette(const std::vector<ColorSample>& samples, std::vector<PaletteC
         }
         const std::size_t missing = size > palette.size() ? size - palette.size() : 0;
         if (!idle.empty() || missing > 0) {
-            const std::vector<std::uint32_t> seeds = WorstServed(samples, assignment, palette, idle.size() + missing);
+            const std::vector<std::uint32_t> seeds
+                = WorstServed(samples, assignment, palette, idle.size() + missing);
             std::size_t next = 0;
             for (std::size_t e : idle)
                 if (next < seeds.size())
@@ -147,4 +151,4 @@ void RefinePalette(const std::vector<ColorSample>& samples, std::vector<PaletteC
     }
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

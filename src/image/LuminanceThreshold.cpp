@@ -14,4 +14,4 @@ void ThresholdRow(const std::uint32_t* pixels, std::int32_t width, std::uint8_t*
     }
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -8,4 +8,4 @@ namespace zentak::image {
 // pixel brighter than half, index 0 (black) otherwise.
 void ThresholdRow(const std::uint32_t* pixels, std::int32_t width, std::uint8_t* indices);
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -10,67 +10,68 @@ namespace zentak::image {
 
 namespace {
 
-// An axis-aligned box of colours, bounds inclusive.
-struct ColorBox {
-    std::array<std::int32_t, 3> low;
-    std::array<std::int32_t, 3> high;
-};
+    // An axis-aligned box of colours, bounds inclusive.
+    struct ColorBox {
+        std::array<std::int32_t, 3> low;
+        std::array<std::int32_t, 3> high;
+    };
 
-ColorBox BoxOfCell(std::uint32_t cell, int bits)
-{
-    const std::int32_t side = 1 << (8 - bits);
-    const std::uint32_t mask = (1u << bits) - 1;
-    ColorBox box {};
-    const std::array<std::uint32_t, 3> index { (cell >> (2 * bits)) & mask, (cell >> bits) & mask, cell & mask };
-    for (int c = 0; c < 3; ++c) {
-        box.low[c] = std::int32_t(index[c]) * side;
-        box.high[c] = box.low[c] + side - 1;
-    }
-    return box;
-}
-
-// Appends to `out` the entries among `entries` that can be nearest to some
-// colour of `box`, keeping their order.
-void CandidatesFor(const ColorBox& box, const std::vector<PaletteColor>& palette, const std::uint8_t* entries,
-                   std::size_t count, std::vector<std::uint8_t>& out)
-{
-    thread_local std::vector<std::int32_t> least;
-    least.resize(count);
-    std::int32_t bound = 0x7fffffff;
-    for (std::size_t i = 0; i < count; ++i) {
-        const PaletteColor& p = palette[entries[i]];
-        const std::array<std::int32_t, 3> v { p.red, p.green, p.blue };
-        std::int32_t nearest = 0, farthest = 0;
+    ColorBox BoxOfCell(std::uint32_t cell, int bits)
+    {
+        const std::int32_t side = 1 << (8 - bits);
+        const std::uint32_t mask = (1u << bits) - 1;
+        ColorBox box {};
+        const std::array<std::uint32_t, 3> index { (cell >> (2 * bits)) & mask, (cell >> bits) & mask,
+            cell & mask };
         for (int c = 0; c < 3; ++c) {
-            const std::int32_t below = box.low[c] - v[c], above = v[c] - box.high[c];
-            const std::int32_t gap = below > 0 ? below : (above > 0 ? above : 0);
-            const std::int32_t reach = std::max(v[c] - box.low[c], box.high[c] - v[c]);
-            nearest += gap * gap;
-            farthest += reach * reach;
+            box.low[c] = std::int32_t(index[c]) * side;
+            box.high[c] = box.low[c] + side - 1;
         }
-        least[i] = nearest;
-        bound = std::min(bound, farthest);
+        return box;
     }
-    for (std::size_t i = 0; i < count; ++i)
-        if (least[i] <= bound)
-            out.push_back(entries[i]);
-}
 
-constexpr int kCoarseBits = 4;
+    // Appends to `out` the entries among `entries` that can be nearest to some
+    // colour of `box`, keeping their order.
+    void CandidatesFor(const ColorBox& box, const std::vector<PaletteColor>& palette,
+        const std::uint8_t* entries, std::size_t count, std::vector<std::uint8_t>& out)
+    {
+        thread_local std::vector<std::int32_t> least;
+        least.resize(count);
+        std::int32_t bound = 0x7fffffff;
+        for (std::size_t i = 0; i < count; ++i) {
+            const PaletteColor& p = palette[entries[i]];
+            const std::array<std::int32_t, 3> v { p.red, p.green, p.blue };
+            std::int32_t nearest = 0, farthest = 0;
+            for (int c = 0; c < 3; ++c) {
+                const std::int32_t below = box.low[c] - v[c], above = v[c] - box.high[c];
+                const std::int32_t gap = below > 0 ? below : (above > 0 ? above : 0);
+                const std::int32_t reach = std::max(v[c] - box.low[c], box.high[c] - v[c]);
+                nearest += gap * gap;
+                farthest += reach * reach;
+            }
+            least[i] = nearest;
+            bound = std::min(bound, farthest);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (least[i] <= bound)
+                out.push_back(entries[i]);
+    }
 
-std::uint32_t CoarseOf(std::uint32_t cell)
-{
-    constexpr int fine = ColorHistogram::kCellBits;
-    constexpr int drop = fine - kCoarseBits;
-    constexpr std::uint32_t mask = (1u << fine) - 1;
-    return (((cell >> (2 * fine)) & mask) >> drop) << (2 * kCoarseBits)
-        | (((cell >> fine) & mask) >> drop) << kCoarseBits | ((cell & mask) >> drop);
-}
+    constexpr int kCoarseBits = 4;
 
-}  // namespace
+    std::uint32_t CoarseOf(std::uint32_t cell)
+    {
+        constexpr int fine = ColorHistogram::kCellBits;
+        constexpr int drop = fine - kCoarseBits;
+        constexpr std::uint32_t mask = (1u << fine) - 1;
+        return (((cell >> (2 * fine)) & mask) >> drop) << (2 * kCoarseBits)
+            | (((cell >> fine) & mask) >> drop) << kCoarseBits | ((cell & mask) >> drop);
+    }
 
-NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette,
-                                       const std::vector<std::uint32_t>& cells)
+} // namespace
+
+NearestColorSearch::NearestColorSearch(
+    const std::vector<PaletteColor>& palette, const std::vector<std::uint32_t>& cells)
     : m_palette(palette.begin(), palette.begin() + std::ptrdiff_t(std::min<std::size_t>(palette.size(), 256)))
     , m_lists(ColorHistogram::kCellCount, CellList { 0, 0 })
 {
@@ -92,11 +93,13 @@ NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette,
         if (coarseUsed[c])
             coarseCells.push_back(c);
     std::vector<CellList> coarse(coarseCount, CellList { 0, 0 });
-    const std::vector<std::uint8_t> coarseLists
-        = BuildLists(coarseCells, kCoarseBits, [&](std::uint32_t, const std::uint8_t*& entries, std::size_t& count) {
-              entries = m_allEntries.data();
-              count = m_allEntries.size();
-          }, coarse);
+    const std::vector<std::uint8_t> coarseLists = BuildLists(
+        coarseCells, kCoarseBits,
+        [&](std::uint32_t, const std::uint8_t*& entries, std::size_t& count) {
+            entries = m_allEntries.data();
+            count = m_allEntries.size();
+        },
+        coarse);
 
     std::vector<std::uint32_t> fineCells;
     fineCells.reserve(cells.size());
@@ -105,17 +108,17 @@ NearestColorSearch::NearestColorSearch(const std::vector<PaletteColor>& palette,
             fineCells.push_back(cell);
     std::sort(fineCells.begin(), fineCells.end());
     fineCells.erase(std::unique(fineCells.begin(), fineCells.end()), fineCells.end());
-    m_candidates = BuildLists(fineCells, ColorHistogram::kCellBits,
-                              [&](std::uint32_t cell, const std::uint8_t*& entries, std::size_t& count) {
-                                  const CellList& list = coarse[CoarseOf(cell)];
-                                  entries = coarseLists.data() + list.start;
-                                  count = list.length;
-                              },
-                              m_lists);
+    m_candidates = BuildLists(
+        fineCells, ColorHistogram::kCellBits,
+        [&](std::uint32_t cell, const std::uint8_t*& entries, std::size_t& count) {
+            const CellList& list = coarse[CoarseOf(cell)];
+            entries = coarseLists.data() + list.start;
+            count = list.length;
+        },
+        m_lists);
 }
 
-std::vector<std::uint8_t> NearestColorSearch::BuildLists(
-    const std::vector<std::uint32_t>& cells, int bits,
+std::vector<std::uint8_t> NearestColorSearch::BuildLists(const std::vector<std::uint32_t>& cells, int bits,
     const std::function<void(std::uint32_t, const std::uint8_t*&, std::size_t&)>& choices,
     std::vector<CellList>& lists) const
 {
@@ -129,7 +132,7 @@ std::vector<std::uint8_t> NearestColorSearch::BuildLists(
             const std::uint8_t* entries = nullptr;
             std::size_t count = 0;
             choices(cell, entries, count);
-            const std::uint32_t start = std::uint32_t(candidates.size());  // within the band; moved below
+            const std::uint32_t start = std::uint32_t(candidates.size()); // within the band; moved below
             CandidatesFor(BoxOfCell(cell, bits), m_palette, entries, count, candidates);
             lists[cell] = CellList { start, std::uint32_t(candidates.size()) - start };
         }
@@ -145,8 +148,8 @@ std::vector<std::uint8_t> NearestColorSearch::BuildLists(
     return joined;
 }
 
-std::uint32_t NearestColorSearch::NearestAmong(std::uint32_t rgb, const std::uint8_t* entries,
-                                               std::uint32_t count) const
+std::uint32_t NearestColorSearch::NearestAmong(
+    std::uint32_t rgb, const std::uint8_t* entries, std::uint32_t count) const
 {
     const std::int32_t r = std::int32_t((rgb >> 16) & 0xff), g = std::int32_t((rgb >> 8) & 0xff),
                        b = std::int32_t(rgb & 0xff);
@@ -176,4 +179,4 @@ std::uint32_t NearestColorSearch::Nearest(std::uint32_t rgb) const
     return NearestAmong(rgb, m_allEntries.data(), std::uint32_t(m_allEntries.size()));
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -38,8 +38,7 @@ private:
     // Makes the candidate lists of `cells` (boxes of `bits` a channel), each
     // chosen from the entries that `choices` names for the cell; returns the
     // lists back to back and sets each cell's start and length.
-    std::vector<std::uint8_t> BuildLists(
-        const std::vector<std::uint32_t>& cells, int bits,
+    std::vector<std::uint8_t> BuildLists(const std::vector<std::uint32_t>& cells, int bits,
         const std::function<void(std::uint32_t, const std::uint8_t*&, std::size_t&)>& choices,
         std::vector<CellList>& lists) const;
     std::uint32_t NearestAmong(std::uint32_t rgb, const std::uint8_t* entries, std::uint32_t count) const;
@@ -50,4 +49,4 @@ private:
     std::vector<std::uint8_t> m_candidates;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -2,15 +2,15 @@
 
 namespace zentak::image {
 
-NearestEntryMapper::NearestEntryMapper(const std::vector<PaletteColor>& palette,
-                                       const std::vector<std::uint32_t>& occupiedCells)
+NearestEntryMapper::NearestEntryMapper(
+    const std::vector<PaletteColor>& palette, const std::vector<std::uint32_t>& occupiedCells)
     : m_search(palette, occupiedCells)
 {
 }
 
 void NearestEntryMapper::MapRow(const std::uint32_t* pixels, std::int32_t width, std::uint8_t* indices) const
 {
-    std::uint32_t previous = 0xffffffffu;  // no pixel has this value after masking
+    std::uint32_t previous = 0xffffffffu; // no pixel has this value after masking
     std::uint8_t index = 0;
     for (std::int32_t x = 0; x < width; ++x) {
         const std::uint32_t rgb = pixels[x] & 0xffffffu;
@@ -22,4 +22,4 @@ void NearestEntryMapper::MapRow(const std::uint32_t* pixels, std::int32_t width,
     }
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -14,7 +14,8 @@ namespace zentak::image {
 // several threads may map rows at once.
 class NearestEntryMapper {
 public:
-    NearestEntryMapper(const std::vector<PaletteColor>& palette, const std::vector<std::uint32_t>& occupiedCells);
+    NearestEntryMapper(
+        const std::vector<PaletteColor>& palette, const std::vector<std::uint32_t>& occupiedCells);
 
     void MapRow(const std::uint32_t* pixels, std::int32_t width, std::uint8_t* indices) const;
 
@@ -22,4 +23,4 @@ private:
     NearestColorSearch m_search;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -28,7 +28,7 @@ void RunBands(unsigned bandCount, const std::function<void(unsigned)>& work)
         try {
             pool.emplace_back(worker, started);
         } catch (const std::system_error&) {
-            break;  // no more threads to be had: the calling thread takes the rest
+            break; // no more threads to be had: the calling thread takes the rest
         }
     }
     worker(0);
@@ -47,4 +47,4 @@ unsigned BandCountFor(std::size_t count, std::size_t minPerBand)
     return unsigned(std::clamp<std::size_t>(count / std::max<std::size_t>(minPerBand, 1), 1, kMaxBands));
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -23,4 +23,4 @@ inline std::size_t BandBegin(std::size_t count, unsigned bandCount, unsigned ban
 // `minPerBand`: at most eight, at least one.
 unsigned BandCountFor(std::size_t count, std::size_t minPerBand);
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -6,12 +6,14 @@
 
 namespace zentak::image {
 
-RowBands::RowBands(std::int32_t rows, std::size_t pixelsPerRow, std::size_t minBandPixels) : m_rows(std::max(rows, 0))
+RowBands::RowBands(std::int32_t rows, std::size_t pixelsPerRow, std::size_t minBandPixels)
+    : m_rows(std::max(rows, 0))
 {
     const std::size_t pixels = std::size_t(m_rows) * std::max<std::size_t>(pixelsPerRow, 1);
     std::size_t count = BandCountFor(pixels, minBandPixels);
     // Rows are never split, so a band of whole rows must stay within the limit.
-    const std::size_t rowsPerBandLimit = std::max<std::size_t>(1, kMaxBandPixels / std::max<std::size_t>(pixelsPerRow, 1));
+    const std::size_t rowsPerBandLimit
+        = std::max<std::size_t>(1, kMaxBandPixels / std::max<std::size_t>(pixelsPerRow, 1));
     count = std::max(count, (std::size_t(m_rows) + rowsPerBandLimit - 1) / rowsPerBandLimit);
     count = std::clamp<std::size_t>(count, 1, std::max<std::size_t>(std::size_t(m_rows), 1));
     m_count = unsigned(count);
@@ -27,4 +29,4 @@ void RowBands::Run(const std::function<void(unsigned, std::int32_t, std::int32_t
     RunBands(m_count, [&](unsigned band) { work(band, Begin(band), End(band)); });
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -32,4 +32,4 @@ private:
     unsigned m_count;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

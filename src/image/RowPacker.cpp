@@ -6,7 +6,7 @@
 namespace zentak::image {
 
 void PackIndexRow(const std::uint8_t* indices, std::int32_t width, std::uint16_t bits, std::uint8_t* row,
-                  std::uint32_t rowBytes)
+    std::uint32_t rowBytes)
 {
     std::memset(row, 0, rowBytes);
     if (width <= 0)
@@ -29,4 +29,4 @@ void PackIndexRow(const std::uint8_t* indices, std::int32_t width, std::uint16_t
     }
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

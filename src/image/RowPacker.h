@@ -8,6 +8,6 @@ namespace zentak::image {
 // pixel: the leftmost pixel in the highest bits of the first byte, as the DIB
 // format stores them. The rest of the row's `rowBytes`, its padding, is zero.
 void PackIndexRow(const std::uint8_t* indices, std::int32_t width, std::uint16_t bits, std::uint8_t* row,
-                  std::uint32_t rowBytes);
+    std::uint32_t rowBytes);
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -5,7 +5,8 @@
 namespace zentak::image {
 
 SortedNearestSearch::SortedNearestSearch(const std::vector<PaletteColor>& palette)
-    : m_palette(palette), m_firstAtOrAbove(kSums + 1)
+    : m_palette(palette)
+    , m_firstAtOrAbove(kSums + 1)
 {
     m_entries.reserve(palette.size());
     for (std::uint32_t i = 0; i < palette.size(); ++i) {
@@ -13,7 +14,7 @@ SortedNearestSearch::SortedNearestSearch(const std::vector<PaletteColor>& palett
         m_entries.push_back(Entry { c.red + c.green + c.blue, c.red, c.green, c.blue, i });
     }
     std::sort(m_entries.begin(), m_entries.end(),
-              [](const Entry& a, const Entry& b) { return a.sum != b.sum ? a.sum < b.sum : a.index < b.index; });
+        [](const Entry& a, const Entry& b) { return a.sum != b.sum ? a.sum < b.sum : a.index < b.index; });
     std::size_t e = 0;
     for (int s = 0; s <= kSums; ++s) {
         while (e < m_entries.size() && m_entries[e].sum < s)
@@ -57,4 +58,4 @@ std::uint32_t SortedNearestSearch::Nearest(std::uint32_t rgb, std::uint32_t gues
     return bestIndex;
 }
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -36,4 +36,4 @@ private:
     std::vector<std::uint32_t> m_firstAtOrAbove;
 };
 
-}  // namespace zentak::image
+} // namespace zentak::image

@@ -18,4 +18,4 @@ namespace zentak::image {
 // colours (or cells) than that.
 std::vector<PaletteColor> CutColorBoxes(const ColorHistogram& histogram, std::size_t maxColors);
 
-}  // namespace zentak::image
+} // namespace zentak::image
