@@ -4,11 +4,11 @@
 # process, and prints for each depth the best time of a few runs, the speed-up
 # and the PSNR of every output against the 24-bit source.
 #   bash bench/run_conversion_benchmark.sh [screenshot.png ...]
-# BENCH_RUNS sets the number of runs per program (default 5).
+# BENCH_RUNS sets the number of runs per program (default 7).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-runs=${BENCH_RUNS:-5}
+runs=${BENCH_RUNS:-7}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target zentak_convert -j "$(nproc)" >/dev/null
