@@ -16,17 +16,26 @@
 
 namespace zentak::testing {
 
-// Polls `condition` until it holds or `timeout` has passed.
+// Polls `condition` every `interval` until it holds or `timeout` has passed.
 inline bool waitUntil(const std::function<bool()>& condition,
-    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000))
+    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000),
+    std::chrono::milliseconds interval = std::chrono::milliseconds(5))
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(interval);
     }
     return true;
+}
+
+// openbox was seen to put off managing and activating windows for as long
+// as other clients keep talking to the server every few tens of
+// milliseconds, so waits on the window manager poll gently.
+inline bool waitForWindowManager(const std::function<bool()>& condition)
+{
+    return waitUntil(condition, std::chrono::milliseconds(10000), std::chrono::milliseconds(150));
 }
 
 inline std::uint32_t depthMask(int depth) { return depth >= 32 ? 0xffffffffu : (1u << depth) - 1u; }
@@ -120,5 +129,115 @@ inline std::uint32_t screenPixel(Display* display, int x, int y)
     XDestroyImage(image);
     return value;
 }
+
+} // namespace zentak::testing
+
+#include <csignal>
+#include <string>
+
+#include <X11/Xatom.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zentak::testing {
+
+// Another program on the test's display (xlogo, xcalc, xterm), ended with
+// the object. window() is its top-level window once the window manager has
+// mapped it: the window whose WM_CLASS name or class is `windowClass`.
+class ClientProgram {
+public:
+    ClientProgram(Display* display, const std::string& command, const std::string& windowClass)
+        : m_display(display)
+    {
+        const std::string name = DisplayString(display);
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("DISPLAY", name.c_str(), 1);
+            execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(),
+                static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // openbox, just started, sometimes leaves a map request unanswered
+        // for ten seconds; asking again once it has settled gets it managed.
+        int polls = 0;
+        waitForWindowManager([&] {
+            // Windows come and go while the tree is walked; those errors are expected.
+            XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+            m_window = find(DefaultRootWindow(display), windowClass);
+            const bool ready = m_window && isViewable(display, m_window);
+            if (!ready && ++polls % 5 == 0)
+                mapUnmanaged(DefaultRootWindow(display), windowClass);
+            XSync(display, False);
+            XSetErrorHandler(previous);
+            return ready;
+        });
+    }
+    ~ClientProgram()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    ClientProgram(const ClientProgram&) = delete;
+    ClientProgram& operator=(const ClientProgram&) = delete;
+
+    Window window() const { return m_window; }
+
+private:
+    static bool hasClass(Display* display, Window window, const std::string& windowClass)
+    {
+        XClassHint hint {};
+        if (!XGetClassHint(display, window, &hint))
+            return false;
+        const bool match = (hint.res_class && windowClass == hint.res_class)
+            || (hint.res_name && windowClass == hint.res_name);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        return match;
+    }
+
+    // Maps again the program's top-level windows that are still waiting.
+    void mapUnmanaged(Window root, const std::string& windowClass)
+    {
+        Window rootReturn, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, root, &rootReturn, &parent, &children, &count))
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_display, children[i], &attributes)
+                && attributes.map_state == IsUnmapped && !attributes.override_redirect
+                && hasClass(m_display, children[i], windowClass))
+                XMapWindow(m_display, children[i]);
+        }
+        if (children)
+            XFree(children);
+    }
+
+    // Among the windows the window manager lists as its clients.
+    Window find(Window root, const std::string& windowClass)
+    {
+        Atom type;
+        int format;
+        unsigned long count = 0, remaining;
+        unsigned char* data = nullptr;
+        Window found = 0;
+        if (XGetWindowProperty(m_display, root, XInternAtom(m_display, "_NET_CLIENT_LIST", False), 0, 1024,
+                False, XA_WINDOW, &type, &format, &count, &remaining, &data)
+                == Success
+            && data) {
+            const long* windows = reinterpret_cast<const long*>(data);
+            for (unsigned long i = 0; i < count && !found; ++i)
+                if (hasClass(m_display, static_cast<Window>(windows[i]), windowClass))
+                    found = static_cast<Window>(windows[i]);
+        }
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    Display* m_display;
+    pid_t m_pid = -1;
+    Window m_window = 0;
+};
 
 } // namespace zentak::testing
