@@ -22,4 +22,4 @@ struct Accelerator {
 // The main window's accelerator table (resource 128).
 std::span<const Accelerator> MainAccelerators();
 
-}  // namespace zentak::res
+} // namespace zentak::res

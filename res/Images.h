@@ -42,4 +42,4 @@ struct CursorImage {
 // and a pair of scissors) or 147 (window picking, hot spot (15, 15)).
 std::optional<CursorImage> LoadCursorImage(std::uint16_t id);
 
-}  // namespace zentak::res
+} // namespace zentak::res

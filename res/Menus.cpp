@@ -8,17 +8,17 @@ std::optional<MenuTemplate> LoadMenu(std::uint16_t id)
         return std::nullopt;
     // The settings popup of the toolbar and the view. The window-area item is
     // checked here; the popup's owner sets all check marks before showing it.
-    PopupMenu popup{"_ﾎﾟｯﾌﾟｱｯﾌﾟ1_",
+    PopupMenu popup { "_ﾎﾟｯﾌﾟｱｯﾌﾟ1_",
         {
-            MenuItem{ID_ALWAYS_ON_TOP, "常に前面に表示(&F)", MF_UNCHECKED},
-            MenuItem{},
-            MenuItem{ID_AREA_WINDOW, "ｳｨﾝﾄﾞｳ領域(&W)", MF_CHECKED},
-            MenuItem{ID_AREA_CLIENT, "ｸﾗｲｱﾝﾄ領域(&C)", MF_UNCHECKED},
-            MenuItem{},
-            MenuItem{ID_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)...", MF_UNCHECKED},
-            MenuItem{ID_BACK_COLOR, "背景色の設定(&B)", MF_UNCHECKED},
-        }};
-    return MenuTemplate{{popup}};
+            MenuItem { ID_ALWAYS_ON_TOP, "常に前面に表示(&F)", MF_UNCHECKED },
+            MenuItem {},
+            MenuItem { ID_AREA_WINDOW, "ｳｨﾝﾄﾞｳ領域(&W)", MF_CHECKED },
+            MenuItem { ID_AREA_CLIENT, "ｸﾗｲｱﾝﾄ領域(&C)", MF_UNCHECKED },
+            MenuItem {},
+            MenuItem { ID_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)...", MF_UNCHECKED },
+            MenuItem { ID_BACK_COLOR, "背景色の設定(&B)", MF_UNCHECKED },
+        } };
+    return MenuTemplate { { popup } };
 }
 
-}  // namespace zentak::res
+} // namespace zentak::res

@@ -16,8 +16,8 @@ inline constexpr std::uint32_t MF_UNCHECKED = 0;
 inline constexpr std::uint32_t MF_CHECKED = 8;
 
 struct MenuItem {
-    CommandId command = ID_SEPARATOR;  // ID_SEPARATOR for a separator line
-    std::string_view text;             // '&' marks the mnemonic
+    CommandId command = ID_SEPARATOR; // ID_SEPARATOR for a separator line
+    std::string_view text; // '&' marks the mnemonic
     std::uint32_t checkState = MF_UNCHECKED;
 
     bool isSeparator() const { return command == ID_SEPARATOR; }
@@ -36,4 +36,4 @@ struct MenuTemplate {
 // an unknown id.
 std::optional<MenuTemplate> LoadMenu(std::uint16_t id);
 
-}  // namespace zentak::res
+} // namespace zentak::res

@@ -23,4 +23,4 @@ struct ToolBarTemplate {
 
 std::optional<ToolBarTemplate> LoadToolBar(std::uint16_t id);
 
-}  // namespace zentak::res
+} // namespace zentak::res

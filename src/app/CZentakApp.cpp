@@ -6,15 +6,16 @@
 namespace zentak::app {
 namespace {
 
-// Exit codes: a start that the program refuses or that fails is reported to
-// the shell as a failure; printing from the command line and unregistering
-// end the program on purpose.
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
+    // Exit codes: a start that the program refuses or that fails is reported to
+    // the shell as a failure; printing from the command line and unregistering
+    // end the program on purpose.
+    constexpr int kExitSuccess = 0;
+    constexpr int kExitFailure = 1;
 
-}  // namespace
+} // namespace
 
-CZentakApp::CZentakApp(Platform platform) : m_platform(platform)
+CZentakApp::CZentakApp(Platform platform)
+    : m_platform(platform)
 {
     m_commands.addCommand(res::ID_FILE_NEW, [this] {
         if (m_pShell)
@@ -71,8 +72,8 @@ bool CZentakApp::ProcessShellCommand(DocumentShell& shell)
     case Command::AppUnregister: {
         const bool removed = m_platform.store.removeAll();
         if (!m_cmdInfo.m_bRunEmbedded)
-            m_platform.messages.showExclamation(removed ? res::text::kUnregistered
-                                                        : res::text::kNotAllUnregistered);
+            m_platform.messages.showExclamation(
+                removed ? res::text::kUnregistered : res::text::kNotAllUnregistered);
         m_nExitCode = removed ? kExitSuccess : kExitFailure;
         return false;
     }
@@ -93,4 +94,4 @@ int CZentakApp::ExitInstance()
     return m_nExitCode;
 }
 
-}  // namespace zentak::app
+} // namespace zentak::app

@@ -60,4 +60,4 @@ private:
 inline constexpr std::string_view kFrameworkSettingsSection = "Settings";
 inline constexpr std::string_view kPreviewPagesValue = "PreviewPages";
 
-}  // namespace zentak::app
+} // namespace zentak::app

@@ -3,12 +3,12 @@
 namespace zentak::app {
 namespace {
 
-std::int32_t ReadOr(platform::SettingsStore& store, std::string_view name, std::int32_t fallback)
-{
-    return store.readInt(kBaseSettingsSection, name).value_or(fallback);
-}
+    std::int32_t ReadOr(platform::SettingsStore& store, std::string_view name, std::int32_t fallback)
+    {
+        return store.readInt(kBaseSettingsSection, name).value_or(fallback);
+    }
 
-}  // namespace
+} // namespace
 
 CaptureSettings LoadCaptureSettings(platform::SettingsStore& store)
 {
@@ -28,4 +28,4 @@ void SaveCaptureSettings(platform::SettingsStore& store, const CaptureSettings& 
     store.writeInt(kBaseSettingsSection, "foreground", settings.foreground);
 }
 
-}  // namespace zentak::app
+} // namespace zentak::app

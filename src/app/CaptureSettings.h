@@ -10,10 +10,10 @@ namespace zentak::app {
 // The four settings that persist from one run to the next. Each field is
 // named after its stored value. The three switches count only as 0 or not 0.
 struct CaptureSettings {
-    std::uint16_t time = 0;       // seconds of the timer countdown
-    std::int32_t window = 0;      // not 0: whole window; 0: client area only
-    std::int32_t print = 0;       // not 0: actual size; 0: fitted to the paper
-    std::int32_t foreground = 0;  // not 0: main window always on top
+    std::uint16_t time = 0; // seconds of the timer countdown
+    std::int32_t window = 0; // not 0: whole window; 0: client area only
+    std::int32_t print = 0; // not 0: actual size; 0: fitted to the paper
+    std::int32_t foreground = 0; // not 0: main window always on top
 };
 
 inline constexpr std::string_view kBaseSettingsSection = "Base Settings";
@@ -30,4 +30,4 @@ CaptureSettings LoadCaptureSettings(platform::SettingsStore& store);
 // Writes all four, in the same order, changed or not.
 void SaveCaptureSettings(platform::SettingsStore& store, const CaptureSettings& settings);
 
-}  // namespace zentak::app
+} // namespace zentak::app

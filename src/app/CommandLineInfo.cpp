@@ -3,40 +3,41 @@
 namespace zentak::app {
 namespace {
 
-bool IsKnownSwitch(const std::string& name)
-{
-    return name == "pt" || name == "p" || name == "Unregister" || name == "Embedding" || name == "Automation";
-}
+    bool IsKnownSwitch(const std::string& name)
+    {
+        return name == "pt" || name == "p" || name == "Unregister" || name == "Embedding"
+            || name == "Automation";
+    }
 
-void ParseSwitch(CommandLineInfo& info, const std::string& name)
-{
-    using Command = CommandLineInfo::ShellCommand;
-    if (name == "pt")
-        info.m_nShellCommand = Command::FilePrintTo;
-    else if (name == "p")
-        info.m_nShellCommand = Command::FilePrint;
-    else if (name == "Unregister")
-        info.m_nShellCommand = Command::AppUnregister;
-    else if (name == "Embedding")
-        info.m_bRunEmbedded = true;
-    else if (name == "Automation")
-        info.m_bRunAutomated = true;
-}
+    void ParseSwitch(CommandLineInfo& info, const std::string& name)
+    {
+        using Command = CommandLineInfo::ShellCommand;
+        if (name == "pt")
+            info.m_nShellCommand = Command::FilePrintTo;
+        else if (name == "p")
+            info.m_nShellCommand = Command::FilePrint;
+        else if (name == "Unregister")
+            info.m_nShellCommand = Command::AppUnregister;
+        else if (name == "Embedding")
+            info.m_bRunEmbedded = true;
+        else if (name == "Automation")
+            info.m_bRunAutomated = true;
+    }
 
-void ParseName(CommandLineInfo& info, const std::string& argument)
-{
-    const bool printTo = info.m_nShellCommand == CommandLineInfo::ShellCommand::FilePrintTo;
-    if (info.m_strFileName.empty())
-        info.m_strFileName = argument;
-    else if (printTo && info.m_strPrinterName.empty())
-        info.m_strPrinterName = argument;
-    else if (printTo && info.m_strDriverName.empty())
-        info.m_strDriverName = argument;
-    else if (printTo && info.m_strPortName.empty())
-        info.m_strPortName = argument;
-}
+    void ParseName(CommandLineInfo& info, const std::string& argument)
+    {
+        const bool printTo = info.m_nShellCommand == CommandLineInfo::ShellCommand::FilePrintTo;
+        if (info.m_strFileName.empty())
+            info.m_strFileName = argument;
+        else if (printTo && info.m_strPrinterName.empty())
+            info.m_strPrinterName = argument;
+        else if (printTo && info.m_strDriverName.empty())
+            info.m_strDriverName = argument;
+        else if (printTo && info.m_strPortName.empty())
+            info.m_strPortName = argument;
+    }
 
-}  // namespace
+} // namespace
 
 CommandLineInfo ParseCommandLine(std::span<const std::string> arguments)
 {
@@ -57,4 +58,4 @@ CommandLineInfo ParseCommandLine(std::span<const std::string> arguments)
     return info;
 }
 
-}  // namespace zentak::app
+} // namespace zentak::app

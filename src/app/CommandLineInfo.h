@@ -26,4 +26,4 @@ struct CommandLineInfo {
 // after "pt" the next three are printer, driver and port.
 CommandLineInfo ParseCommandLine(std::span<const std::string> arguments);
 
-}  // namespace zentak::app
+} // namespace zentak::app

@@ -38,4 +38,4 @@ bool CommandRouter::dispatchFrom(std::span<CommandTarget* const> leading, res::C
     return runStage(chain, id) == Outcome::Handled;
 }
 
-}  // namespace zentak::app
+} // namespace zentak::app

@@ -44,7 +44,7 @@ private:
     enum class Outcome { Handled, Disabled, NotHandled };
     static Outcome runStage(std::span<CommandTarget* const> stage, res::CommandId id);
 
-    std::array<CommandTarget*, 4> m_slots{};
+    std::array<CommandTarget*, 4> m_slots {};
 };
 
-}  // namespace zentak::app
+} // namespace zentak::app

@@ -14,4 +14,4 @@ const CommandTarget::UpdateHandler* CommandTarget::findUpdate(res::CommandId id)
     return found == m_updates.end() ? nullptr : &found->second;
 }
 
-}  // namespace zentak::app
+} // namespace zentak::app

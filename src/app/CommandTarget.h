@@ -20,8 +20,14 @@ public:
     using Handler = std::function<void()>;
     using UpdateHandler = std::function<void(CommandState&)>;
 
-    void addCommand(res::CommandId id, Handler handler) { m_commands[res::ToNumber(id)] = std::move(handler); }
-    void addUpdate(res::CommandId id, UpdateHandler handler) { m_updates[res::ToNumber(id)] = std::move(handler); }
+    void addCommand(res::CommandId id, Handler handler)
+    {
+        m_commands[res::ToNumber(id)] = std::move(handler);
+    }
+    void addUpdate(res::CommandId id, UpdateHandler handler)
+    {
+        m_updates[res::ToNumber(id)] = std::move(handler);
+    }
 
     const Handler* findCommand(res::CommandId id) const;
     const UpdateHandler* findUpdate(res::CommandId id) const;
@@ -31,4 +37,4 @@ private:
     std::map<std::uint16_t, UpdateHandler> m_updates;
 };
 
-}  // namespace zentak::app
+} // namespace zentak::app

@@ -23,4 +23,4 @@ public:
     virtual void SendCommandToMainWindow(res::CommandId id) = 0;
 };
 
-}  // namespace zentak::app
+} // namespace zentak::app

@@ -6,12 +6,13 @@
 namespace zentak::app {
 namespace {
 
-std::uint16_t Clamp16(int value)
-{
-    return static_cast<std::uint16_t>(std::clamp(value, 0, int{std::numeric_limits<std::uint16_t>::max()}));
-}
+    std::uint16_t Clamp16(int value)
+    {
+        return static_cast<std::uint16_t>(
+            std::clamp(value, 0, int { std::numeric_limits<std::uint16_t>::max() }));
+    }
 
-}  // namespace
+} // namespace
 
 ScreenMetrics MakeScreenMetrics(const platform::DesktopGeometry& desktop)
 {
@@ -27,4 +28,4 @@ ScreenMetrics MakeScreenMetrics(const platform::DesktopGeometry& desktop)
     return metrics;
 }
 
-}  // namespace zentak::app
+} // namespace zentak::app

@@ -11,8 +11,8 @@ namespace zentak::app {
 struct ScreenMetrics {
     std::uint16_t cxScreen = 0;
     std::uint16_t cyScreen = 0;
-    std::uint16_t cxDlgFrame = 0;  // d: one frame border's width
-    std::uint16_t cyCaption = 0;   // the caption's height
+    std::uint16_t cxDlgFrame = 0; // d: one frame border's width
+    std::uint16_t cyCaption = 0; // the caption's height
 
     friend bool operator==(const ScreenMetrics&, const ScreenMetrics&) = default;
 };
@@ -27,4 +27,4 @@ struct ScreenMetrics {
 // frame: d and the caption height are 0 and the window is its client area.
 ScreenMetrics MakeScreenMetrics(const platform::DesktopGeometry& desktop);
 
-}  // namespace zentak::app
+} // namespace zentak::app

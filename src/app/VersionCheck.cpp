@@ -13,4 +13,4 @@ std::optional<std::string_view> VersionRefusal(const std::optional<platform::Sys
     return std::nullopt;
 }
 
-}  // namespace zentak::app
+} // namespace zentak::app

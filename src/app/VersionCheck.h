@@ -12,4 +12,4 @@ namespace zentak::app {
 // answers, exactly NT 3.51 is.
 std::optional<std::string_view> VersionRefusal(const std::optional<platform::SystemVersion>& version);
 
-}  // namespace zentak::app
+} // namespace zentak::app

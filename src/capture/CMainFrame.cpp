@@ -46,7 +46,8 @@ int CMainFrame::OnCreate()
     // borders too.
     const platform::ScreenSize bar = m_wndToolBar.NaturalSize();
     const int d = m_metrics.cxDlgFrame;
-    m_rcFit = {m_metrics.cxScreen - 2 * d - bar.cx, 0, m_metrics.cxScreen, m_metrics.cyCaption + 2 * d + bar.cy};
+    m_rcFit = { m_metrics.cxScreen - 2 * d - bar.cx, 0, m_metrics.cxScreen,
+        m_metrics.cyCaption + 2 * d + bar.cy };
     m_platform.window.moveWindow(m_rcFit);
     return 0;
 }
@@ -67,4 +68,4 @@ void CMainFrame::OnWindowPosChanging(platform::Rect& proposed)
     m_bFitPending = false;
 }
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

@@ -8,9 +8,9 @@
 #include "app/CommandTarget.h"
 #include "app/ScreenMetrics.h"
 #include "capture/CMainToolBar.h"
+#include "platform/Geometry.h"
 #include "platform/HelpDisplay.h"
 #include "platform/PopupMenuPresenter.h"
-#include "platform/Geometry.h"
 #include "platform/ToolBarControl.h"
 #include "platform/WindowOperations.h"
 #include "res/Images.h"
@@ -76,4 +76,4 @@ private:
     std::function<void()> m_showAbout;
 };
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

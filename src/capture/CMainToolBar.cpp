@@ -10,21 +10,25 @@
 namespace zentak::capture {
 namespace {
 
-// Positions of the popup's items whose check marks follow the settings.
-constexpr std::size_t kAlwaysOnTopPosition = 0;
-constexpr std::size_t kWindowAreaPosition = 2;
-constexpr std::size_t kClientAreaPosition = 3;
+    // Positions of the popup's items whose check marks follow the settings.
+    constexpr std::size_t kAlwaysOnTopPosition = 0;
+    constexpr std::size_t kWindowAreaPosition = 2;
+    constexpr std::size_t kClientAreaPosition = 3;
 
-// How far from the toolbar's corner the keyboard opens the popup.
-constexpr int kKeyboardPopupOffset = 5;
+    // How far from the toolbar's corner the keyboard opens the popup.
+    constexpr int kKeyboardPopupOffset = 5;
 
-std::uint32_t CheckState(bool checked) { return checked ? res::MF_CHECKED : res::MF_UNCHECKED; }
+    std::uint32_t CheckState(bool checked) { return checked ? res::MF_CHECKED : res::MF_UNCHECKED; }
 
-}  // namespace
+} // namespace
 
 CMainToolBar::CMainToolBar(CMainFrame& frame, platform::ToolBarControl& control,
     platform::PopupMenuPresenter& popup, app::CaptureSettings& settings, app::CommandRouter& router)
-    : m_frame(frame), m_control(control), m_popup(popup), m_settings(settings), m_router(router)
+    : m_frame(frame)
+    , m_control(control)
+    , m_popup(popup)
+    , m_settings(settings)
+    , m_router(router)
 {
     m_commands.addCommand(res::ID_AREA_WINDOW, [this] { m_settings.window = 1; });
     m_commands.addCommand(res::ID_AREA_CLIENT, [this] { m_settings.window = 0; });
@@ -70,18 +74,19 @@ void CMainToolBar::OnContextMenu(platform::Point point)
     m_nCheckAlwaysOnTop = CheckState(m_settings.foreground != 0);
     m_nCheckWindowArea = CheckState(m_settings.window != 0);
     m_nCheckClientArea = CheckState(m_settings.window == 0);
-    const std::pair<std::size_t, std::uint32_t> checks[] = {{kAlwaysOnTopPosition, m_nCheckAlwaysOnTop},
-        {kWindowAreaPosition, m_nCheckWindowArea}, {kClientAreaPosition, m_nCheckClientArea}};
+    const std::pair<std::size_t, std::uint32_t> checks[] = { { kAlwaysOnTopPosition, m_nCheckAlwaysOnTop },
+        { kWindowAreaPosition, m_nCheckWindowArea }, { kClientAreaPosition, m_nCheckClientArea } };
     for (const auto& [position, state] : checks)
         if (position < items.size())
             items[position].checkState = state;
 
     std::vector<platform::MenuEntry> entries;
     for (const res::MenuItem& item : items)
-        entries.push_back({res::ToNumber(item.command), std::string(item.text), item.checkState == res::MF_CHECKED});
+        entries.push_back(
+            { res::ToNumber(item.command), std::string(item.text), item.checkState == res::MF_CHECKED });
 
     if (const std::optional<std::uint16_t> chosen = m_popup.track(entries, point))
-        m_router.dispatchFrom({&m_commands}, res::CommandId{*chosen});
+        m_router.dispatchFrom({ &m_commands }, res::CommandId { *chosen });
 }
 
 bool CMainToolBar::PreTranslateMessage(const platform::ToolBarMessage& message)
@@ -92,14 +97,14 @@ bool CMainToolBar::PreTranslateMessage(const platform::ToolBarMessage& message)
     if (!shiftF10 && message.kind != Kind::ContextMenu)
         return false;
     const platform::Point corner = m_control.clientOrigin();
-    OnContextMenu({corner.x + kKeyboardPopupOffset, corner.y + kKeyboardPopupOffset});
+    OnContextMenu({ corner.x + kKeyboardPopupOffset, corner.y + kKeyboardPopupOffset });
     return true;
 }
 
 void CMainToolBar::onButtonCommand(std::uint16_t command)
 {
     // Buttons send their commands to the main frame, not to the bar.
-    m_router.dispatch(res::CommandId{command});
+    m_router.dispatch(res::CommandId { command });
 }
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

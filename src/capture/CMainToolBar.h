@@ -57,4 +57,4 @@ private:
     app::CommandTarget m_commands;
 };
 
-}  // namespace zentak::capture
+} // namespace zentak::capture

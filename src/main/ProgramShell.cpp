@@ -13,21 +13,29 @@
 namespace zentak {
 namespace {
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-res::FileErrorCause CauseOf(int error)
-{
-    switch (error) {
-    case ENOENT: return res::FileErrorCause::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG: return res::FileErrorCause::BadPath;
-    case EMFILE:
-    case ENFILE: return res::FileErrorCause::TooManyOpenFiles;
-    case EACCES:
-    case EPERM: return res::FileErrorCause::AccessDenied;
-    default: return res::FileErrorCause::Generic;
+    QString FromUtf8(std::string_view text)
+    {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
-}
+
+    res::FileErrorCause CauseOf(int error)
+    {
+        switch (error) {
+        case ENOENT:
+            return res::FileErrorCause::FileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return res::FileErrorCause::BadPath;
+        case EMFILE:
+        case ENFILE:
+            return res::FileErrorCause::TooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+            return res::FileErrorCause::AccessDenied;
+        default:
+            return res::FileErrorCause::Generic;
+        }
+    }
 
 } // namespace
 
@@ -39,7 +47,8 @@ ProgramShell::ProgramShell(app::CZentakApp& application, app::CommandRouter& rou
     , m_metrics(metrics)
     , m_expectedFrame(frame)
     , m_messages(messages)
-    , m_help(FromUtf8(res::text::kHelpCaption), FromUtf8(res::text::kHelpText), FromUtf8(res::text::kHelpClose))
+    , m_help(
+          FromUtf8(res::text::kHelpCaption), FromUtf8(res::text::kHelpText), FromUtf8(res::text::kHelpClose))
 {
 }
 
@@ -71,8 +80,8 @@ bool ProgramShell::createFrame(bool visible)
     auto window = std::make_unique<platform::qt::QtMainWindow>(m_expectedFrame);
     auto popup = std::make_unique<platform::qt::QtPopupMenu>(&window->toolBar());
     auto frame = std::make_unique<capture::CMainFrame>(
-        capture::CMainFrame::Platform { *window, window->toolBar(), *popup, m_help }, m_application.CaptureSettings,
-        m_metrics, m_router);
+        capture::CMainFrame::Platform { *window, window->toolBar(), *popup, m_help },
+        m_application.CaptureSettings, m_metrics, m_router);
 
     window->applyStyle(frame->PreCreateWindow());
     if (frame->OnCreate() == -1) {
@@ -82,10 +91,12 @@ bool ProgramShell::createFrame(bool visible)
 
     for (const res::Accelerator& key : res::MainAccelerators()) {
         const res::CommandId command = key.command;
-        window->addAccelerator(key.virtualKey, key.control, key.shift, [this, command] { m_router.dispatch(command); });
+        window->addAccelerator(
+            key.virtualKey, key.control, key.shift, [this, command] { m_router.dispatch(command); });
     }
     capture::CMainFrame* frameLogic = frame.get();
-    window->setPositionChangingHandler([frameLogic](platform::Rect& proposed) { frameLogic->OnWindowPosChanging(proposed); });
+    window->setPositionChangingHandler(
+        [frameLogic](platform::Rect& proposed) { frameLogic->OnWindowPosChanging(proposed); });
     frame->SetAboutHandler([this] { showAbout(); });
 
     m_window = std::move(window);
@@ -103,7 +114,8 @@ bool ProgramShell::createFrame(bool visible)
 
 void ProgramShell::showAbout()
 {
-    QMessageBox::about(m_window.get(), FromUtf8(res::LoadString(res::IDS_SHEET_CAPTION)), FromUtf8(res::text::kAboutText));
+    QMessageBox::about(
+        m_window.get(), FromUtf8(res::LoadString(res::IDS_SHEET_CAPTION)), FromUtf8(res::text::kAboutText));
 }
 
 void ProgramShell::destroyFrame()

@@ -10,8 +10,8 @@
 namespace zentak {
 namespace {
 
-int g_signalPipe[2] = { -1, -1 };
-constexpr int kSignals[] = { SIGTERM, SIGINT, SIGHUP };
+    int g_signalPipe[2] = { -1, -1 };
+    constexpr int kSignals[] = { SIGTERM, SIGINT, SIGHUP };
 
 } // namespace
 
@@ -49,8 +49,8 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::onSignal(int)
 {
     const char byte = 1;
-    if (g_signalPipe[1] >= 0)
-        [[maybe_unused]] const ssize_t written = write(g_signalPipe[1], &byte, 1);
+    if (g_signalPipe[1] >= 0) [[maybe_unused]]
+        const ssize_t written = write(g_signalPipe[1], &byte, 1);
 }
 
 } // namespace zentak

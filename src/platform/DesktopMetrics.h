@@ -28,4 +28,4 @@ public:
     virtual DesktopGeometry read() = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

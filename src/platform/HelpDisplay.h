@@ -9,4 +9,4 @@ public:
     virtual void showHelp() = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

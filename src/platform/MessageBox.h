@@ -15,4 +15,4 @@ public:
     virtual void showExclamationCaptioned(std::string_view text, std::string_view caption) = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

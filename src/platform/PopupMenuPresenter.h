@@ -10,8 +10,8 @@
 namespace zentak::platform {
 
 struct MenuEntry {
-    std::uint16_t command = 0;  // 0 for a separator
-    std::string text;           // '&' marks the mnemonic
+    std::uint16_t command = 0; // 0 for a separator
+    std::string text; // '&' marks the mnemonic
     bool checked = false;
 };
 
@@ -24,4 +24,4 @@ public:
     virtual std::optional<std::uint16_t> track(const std::vector<MenuEntry>& entries, Point point) = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

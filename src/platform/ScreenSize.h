@@ -9,4 +9,4 @@ struct ScreenSize {
     friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

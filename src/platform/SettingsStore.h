@@ -24,4 +24,4 @@ public:
     virtual bool removeAll() = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

@@ -10,7 +10,7 @@ enum class SystemPlatform : std::uint32_t {
     Win32s = 0,
     Win32Windows = 1,
     Win32Nt = 2,
-    Posix = 0x100,  // any system that answers uname
+    Posix = 0x100, // any system that answers uname
 };
 
 struct SystemVersion {
@@ -27,4 +27,4 @@ public:
     virtual std::optional<SystemVersion> query() = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

@@ -10,8 +10,8 @@
 namespace zentak::platform {
 
 struct ToolButton {
-    std::uint16_t command = 0;           // 0 for a separator
-    const char* const* image = nullptr;  // XPM rows
+    std::uint16_t command = 0; // 0 for a separator
+    const char* const* image = nullptr; // XPM rows
     std::string toolTip;
 };
 
@@ -51,4 +51,4 @@ public:
     virtual Point clientOrigin() const = 0;
 };
 
-}  // namespace zentak::platform
+} // namespace zentak::platform

@@ -14,4 +14,4 @@ inline void Record(EventLog* log, std::string event)
         log->push_back(std::move(event));
 }
 
-}  // namespace zentak::fakes
+} // namespace zentak::fakes

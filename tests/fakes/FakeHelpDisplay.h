@@ -10,4 +10,4 @@ public:
     int shown = 0;
 };
 
-}  // namespace zentak::fakes
+} // namespace zentak::fakes

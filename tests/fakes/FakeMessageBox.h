@@ -10,7 +10,10 @@ namespace zentak::fakes {
 
 class FakeMessageBox : public platform::MessageBox {
 public:
-    explicit FakeMessageBox(EventLog* log = nullptr) : m_log(log) {}
+    explicit FakeMessageBox(EventLog* log = nullptr)
+        : m_log(log)
+    {
+    }
 
     void showExclamation(std::string_view text) override
     {
@@ -26,10 +29,10 @@ public:
     }
 
     std::vector<std::string> shown;
-    std::vector<std::string> captions;  // empty for the application's own caption
+    std::vector<std::string> captions; // empty for the application's own caption
 
 private:
     EventLog* m_log;
 };
 
-}  // namespace zentak::fakes
+} // namespace zentak::fakes

@@ -14,7 +14,10 @@ namespace zentak::fakes {
 // hold, so tests can store something that is not a number.
 class FakeSettingsStore : public platform::SettingsStore {
 public:
-    explicit FakeSettingsStore(EventLog* log = nullptr) : m_log(log) {}
+    explicit FakeSettingsStore(EventLog* log = nullptr)
+        : m_log(log)
+    {
+    }
 
     std::optional<std::int32_t> readInt(std::string_view section, std::string_view name) override
     {
@@ -51,11 +54,11 @@ public:
         return std::string(section) + "/" + std::string(name);
     }
 
-    std::map<std::string, std::string> values;  // "section/name" -> stored text
+    std::map<std::string, std::string> values; // "section/name" -> stored text
     bool removable = true;
 
 private:
     EventLog* m_log;
 };
 
-}  // namespace zentak::fakes
+} // namespace zentak::fakes

@@ -7,7 +7,10 @@ namespace zentak::fakes {
 
 class FakeSystemVersion : public platform::SystemVersionQuery {
 public:
-    explicit FakeSystemVersion(EventLog* log = nullptr) : m_log(log) {}
+    explicit FakeSystemVersion(EventLog* log = nullptr)
+        : m_log(log)
+    {
+    }
 
     std::optional<platform::SystemVersion> query() override
     {
@@ -15,10 +18,11 @@ public:
         return version;
     }
 
-    std::optional<platform::SystemVersion> version = platform::SystemVersion{6, 1, platform::SystemPlatform::Posix};
+    std::optional<platform::SystemVersion> version
+        = platform::SystemVersion { 6, 1, platform::SystemPlatform::Posix };
 
 private:
     EventLog* m_log;
 };
 
-}  // namespace zentak::fakes
+} // namespace zentak::fakes

@@ -28,7 +28,7 @@ public:
         int width = 2 * margin;
         for (const platform::ToolButton& button : buttons)
             width += button.command == 0 ? separatorWidth : buttonWidth + buttonPadding;
-        return {width, buttonHeight + buttonPadding + 2 * margin};
+        return { width, buttonHeight + buttonPadding + 2 * margin };
     }
     platform::Point clientOrigin() const override { return origin; }
 
@@ -42,7 +42,7 @@ public:
     int margin = 2;
     int buttonPadding = 7;
     int separatorWidth = 8;
-    platform::Point origin{1000, 21};
+    platform::Point origin { 1000, 21 };
 };
 
-}  // namespace zentak::fakes
+} // namespace zentak::fakes

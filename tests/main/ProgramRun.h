@@ -15,8 +15,8 @@ namespace zentak::testing {
 // SIGTERM (which the program treats as a request to quit) or on its own.
 class ProgramRun {
 public:
-    ProgramRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& display,
-        const std::string& configHome)
+    ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+        const std::string& display, const std::string& configHome)
     {
         m_pid = fork();
         if (m_pid == 0) {

@@ -15,7 +15,9 @@ namespace zentak::platform::qt {
 class QtHelpDisplay : public HelpDisplay {
 public:
     QtHelpDisplay(QString caption, QString text, QString closeLabel)
-        : m_caption(std::move(caption)), m_text(std::move(text)), m_closeLabel(std::move(closeLabel))
+        : m_caption(std::move(caption))
+        , m_text(std::move(text))
+        , m_closeLabel(std::move(closeLabel))
     {
     }
 

@@ -12,26 +12,26 @@
 namespace zentak::platform::qt {
 namespace {
 
-constexpr int kVirtualKeyF1 = 0x70;
-constexpr int kVirtualKeyF12 = 0x7B;
+    constexpr int kVirtualKeyF1 = 0x70;
+    constexpr int kVirtualKeyF12 = 0x7B;
 
-int QtKeyOf(int virtualKey)
-{
-    if (virtualKey >= 'A' && virtualKey <= 'Z')
-        return Qt::Key_A + (virtualKey - 'A');
-    if (virtualKey >= kVirtualKeyF1 && virtualKey <= kVirtualKeyF12)
-        return Qt::Key_F1 + (virtualKey - kVirtualKeyF1);
-    return 0;
-}
+    int QtKeyOf(int virtualKey)
+    {
+        if (virtualKey >= 'A' && virtualKey <= 'Z')
+            return Qt::Key_A + (virtualKey - 'A');
+        if (virtualKey >= kVirtualKeyF1 && virtualKey <= kVirtualKeyF12)
+            return Qt::Key_F1 + (virtualKey - kVirtualKeyF1);
+        return 0;
+    }
 
-std::uint16_t VirtualKeyOf(int qtKey)
-{
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return static_cast<std::uint16_t>('A' + (qtKey - Qt::Key_A));
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return static_cast<std::uint16_t>(kVirtualKeyF1 + (qtKey - Qt::Key_F1));
-    return 0;
-}
+    std::uint16_t VirtualKeyOf(int qtKey)
+    {
+        if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+            return static_cast<std::uint16_t>('A' + (qtKey - Qt::Key_A));
+        if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+            return static_cast<std::uint16_t>(kVirtualKeyF1 + (qtKey - Qt::Key_F1));
+        return 0;
+    }
 
 } // namespace
 
@@ -73,7 +73,7 @@ void QtMainWindow::setViewWidget(QWidget* view)
         m_layout->removeWidget(m_view);
         delete m_view;
     } else {
-        delete m_layout->takeAt(1);  // the stretch that held the place
+        delete m_layout->takeAt(1); // the stretch that held the place
     }
     m_view = view;
     if (m_view) {

@@ -39,7 +39,10 @@ public:
 
     // Called with the rectangle the window is about to take when it is
     // restored from its minimised state; the handler may replace it.
-    void setPositionChangingHandler(std::function<void(Rect&)> handler) { m_positionChanging = std::move(handler); }
+    void setPositionChangingHandler(std::function<void(Rect&)> handler)
+    {
+        m_positionChanging = std::move(handler);
+    }
 
     // WindowOperations
     void setTitle(std::string_view title) override;

@@ -12,7 +12,10 @@ namespace zentak::platform::qt {
 // captioned with the application's name.
 class QtMessageBox : public MessageBox {
 public:
-    explicit QtMessageBox(QString caption) : m_caption(std::move(caption)) {}
+    explicit QtMessageBox(QString caption)
+        : m_caption(std::move(caption))
+    {
+    }
 
     void showExclamation(std::string_view text) override;
     void showExclamationCaptioned(std::string_view text, std::string_view caption) override;

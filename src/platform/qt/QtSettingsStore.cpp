@@ -7,11 +7,11 @@
 namespace zentak::platform::qt {
 namespace {
 
-QString Key(std::string_view section, std::string_view name)
-{
-    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/')
-        + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
+    QString Key(std::string_view section, std::string_view name)
+    {
+        return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/')
+            + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
 
 } // namespace
 

@@ -8,7 +8,7 @@
 namespace zentak::platform::qt {
 namespace {
 
-const char* const kCommandProperty = "zentakCommand";
+    const char* const kCommandProperty = "zentakCommand";
 
 } // namespace
 

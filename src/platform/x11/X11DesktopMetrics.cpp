@@ -11,50 +11,50 @@
 namespace zentak::platform::x11 {
 namespace {
 
-// The main window's decoration request: title, border, system menu and
-// minimise box; move, minimise and close; no maximise box (Motif hints).
-constexpr long kMotifFlags = 0x3;        // functions and decorations given
-constexpr long kMotifFunctions = 0x2e;   // resize, move, minimise, close
-constexpr long kMotifDecorations = 0x3e; // border, resize handle, title, menu, minimise
-constexpr int kProbeSize = 100;
-constexpr std::chrono::milliseconds kRequestInterval(100);
+    // The main window's decoration request: title, border, system menu and
+    // minimise box; move, minimise and close; no maximise box (Motif hints).
+    constexpr long kMotifFlags = 0x3; // functions and decorations given
+    constexpr long kMotifFunctions = 0x2e; // resize, move, minimise, close
+    constexpr long kMotifDecorations = 0x3e; // border, resize handle, title, menu, minimise
+    constexpr int kProbeSize = 100;
+    constexpr std::chrono::milliseconds kRequestInterval(100);
 
-std::optional<Window> WindowProperty(Display* display, Window window, Atom property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    std::optional<Window> result;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
-            &remaining, &data)
-            == Success
-        && type == XA_WINDOW && format == 32 && count == 1)
-        result = static_cast<Window>(reinterpret_cast<unsigned long*>(data)[0]);
-    if (data)
-        XFree(data);
-    return result;
-}
-
-std::optional<FrameExtents> ReadExtents(Display* display, Window window, Atom property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    std::optional<FrameExtents> result;
-    if (XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-            &remaining, &data)
-            == Success
-        && type == XA_CARDINAL && format == 32 && count == 4) {
-        const long* values = reinterpret_cast<long*>(data);
-        result = FrameExtents { static_cast<int>(values[0]), static_cast<int>(values[1]),
-            static_cast<int>(values[2]), static_cast<int>(values[3]) };
+    std::optional<Window> WindowProperty(Display* display, Window window, Atom property)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::optional<Window> result;
+        if (XGetWindowProperty(
+                display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &remaining, &data)
+                == Success
+            && type == XA_WINDOW && format == 32 && count == 1)
+            result = static_cast<Window>(reinterpret_cast<unsigned long*>(data)[0]);
+        if (data)
+            XFree(data);
+        return result;
     }
-    if (data)
-        XFree(data);
-    return result;
-}
+
+    std::optional<FrameExtents> ReadExtents(Display* display, Window window, Atom property)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::optional<FrameExtents> result;
+        if (XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                &remaining, &data)
+                == Success
+            && type == XA_CARDINAL && format == 32 && count == 4) {
+            const long* values = reinterpret_cast<long*>(data);
+            result = FrameExtents { static_cast<int>(values[0]), static_cast<int>(values[1]),
+                static_cast<int>(values[2]), static_cast<int>(values[3]) };
+        }
+        if (data)
+            XFree(data);
+        return result;
+    }
 
 } // namespace
 
@@ -148,7 +148,8 @@ std::optional<FrameExtents> X11DesktopMetrics::askFrameExtents()
             break;
         const auto wait = std::min(deadline, nextRequest) - now;
         pollfd descriptor { ConnectionNumber(display), POLLIN, 0 };
-        poll(&descriptor, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
+        poll(&descriptor, 1,
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
         XEventsQueued(display, QueuedAfterReading);
     }
     XDestroyWindow(display, probe);

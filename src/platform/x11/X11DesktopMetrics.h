@@ -18,8 +18,8 @@ namespace zentak::platform::x11 {
 // left 1, right 1, top 20, bottom 1 rather than the bottom 5 of a sizable one.
 class X11DesktopMetrics : public DesktopMetrics {
 public:
-    explicit X11DesktopMetrics(X11Connection& connection,
-        std::chrono::milliseconds answerTimeout = std::chrono::milliseconds(2000));
+    explicit X11DesktopMetrics(
+        X11Connection& connection, std::chrono::milliseconds answerTimeout = std::chrono::milliseconds(2000));
 
     // No frame when no window manager runs, or when it does not answer.
     DesktopGeometry read() override;

@@ -7,109 +7,114 @@
 #include "fakes/FakeHelpDisplay.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPopupMenu.h"
-#include "platform/qt/QtToolBar.h"
 #include "platform/qt/QtTestEnvironment.h"
+#include "platform/qt/QtToolBar.h"
 #include "platform/x11/X11DesktopMetrics.h"
 
 namespace zentak::platform::qt {
 namespace {
 
-using zentak::testing::QtTestEnvironment;
+    using zentak::testing::QtTestEnvironment;
 
-[[maybe_unused]] ::testing::Environment* const g_environment
-    = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
+    [[maybe_unused]] ::testing::Environment* const g_environment
+        = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
 
-// The main window as the program makes it: metrics from the desktop, the
-// frame's logic over the Qt window, then shown.
-class QtMainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
+    // The main window as the program makes it: metrics from the desktop, the
+    // frame's logic over the Qt window, then shown.
+    class QtMainWindowTest : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            x11::X11Connection connection(QtTestEnvironment::desktop().name());
+            desktop = x11::X11DesktopMetrics(connection).read();
+            ASSERT_TRUE(desktop.frame.has_value());
+            metrics = app::MakeScreenMetrics(desktop);
+            settings.foreground = 1;
+            settings.window = 1;
+            window = std::make_unique<QtMainWindow>(desktop.frame);
+            popup = std::make_unique<QtPopupMenu>(&window->toolBar());
+            frame = std::make_unique<capture::CMainFrame>(
+                capture::CMainFrame::Platform { *window, window->toolBar(), *popup, help }, settings, metrics,
+                router);
+            window->applyStyle(frame->PreCreateWindow());
+            ASSERT_EQ(frame->OnCreate(), 0);
+            window->show();
+            // The frame is known once the window manager has framed the window.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }, 5000));
+        }
+
+        QRect fitRect() const
+        {
+            const Rect& r = frame->m_rcFit;
+            return QRect(r.left, r.top, r.width(), r.height());
+        }
+
+        std::string netWmState()
+        {
+            return zentak::testing::runCommand(
+                "xprop -id " + std::to_string(window->windowHandle()->winId()) + " _NET_WM_STATE",
+                QtTestEnvironment::desktop().name());
+        }
+
+        DesktopGeometry desktop;
+        app::ScreenMetrics metrics;
+        app::CaptureSettings settings;
+        app::CommandRouter router;
+        fakes::FakeHelpDisplay help;
+        std::unique_ptr<QtMainWindow> window;
+        std::unique_ptr<QtPopupMenu> popup;
+        std::unique_ptr<capture::CMainFrame> frame;
+    };
+
+    TEST_F(QtMainWindowTest, CompactWindowHoldsTheToolbarExactlyAtTheTopRight)
     {
-        x11::X11Connection connection(QtTestEnvironment::desktop().name());
-        desktop = x11::X11DesktopMetrics(connection).read();
-        ASSERT_TRUE(desktop.frame.has_value());
-        metrics = app::MakeScreenMetrics(desktop);
-        settings.foreground = 1;
-        settings.window = 1;
-        window = std::make_unique<QtMainWindow>(desktop.frame);
-        popup = std::make_unique<QtPopupMenu>(&window->toolBar());
-        frame = std::make_unique<capture::CMainFrame>(
-            capture::CMainFrame::Platform { *window, window->toolBar(), *popup, help }, settings, metrics, router);
-        window->applyStyle(frame->PreCreateWindow());
-        ASSERT_EQ(frame->OnCreate(), 0);
-        window->show();
-        // The frame is known once the window manager has framed the window.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }, 5000));
+        const QSize bar = window->toolBar().sizeHint();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == fitRect(); }, 5000))
+            << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        EXPECT_EQ(fitRect().right() + 1, 1280);
+        EXPECT_EQ(fitRect().top(), 0);
+        // No clipping and no gap: the client area is the toolbar at its natural size.
+        EXPECT_EQ(window->size(), bar);
+        EXPECT_EQ(window->toolBar().geometry(), QRect(QPoint(0, 0), bar));
+        EXPECT_EQ(window->windowRect(), frame->m_rcFit);
     }
 
-    QRect fitRect() const
+    TEST_F(QtMainWindowTest, TopmostTogglesOnTheSameXWindow)
     {
-        const Rect& r = frame->m_rcFit;
-        return QRect(r.left, r.top, r.width(), r.height());
+        const WId before = window->windowHandle()->winId();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return netWmState().find("_NET_WM_STATE_ABOVE") != std::string::npos; }, 5000));
+        frame->SetAlwaysOnTop(0);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return netWmState().find("_NET_WM_STATE_ABOVE") == std::string::npos; }, 5000));
+        EXPECT_EQ(window->windowHandle()->winId(), before);
+        frame->SetAlwaysOnTop(1);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return netWmState().find("_NET_WM_STATE_ABOVE") != std::string::npos; }, 5000));
+        EXPECT_EQ(window->windowHandle()->winId(), before);
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     }
 
-    std::string netWmState()
+    TEST_F(QtMainWindowTest, ViewSlotTakesTheRoomBelowTheToolbar)
     {
-        return zentak::testing::runCommand(
-            "xprop -id " + std::to_string(window->windowHandle()->winId()) + " _NET_WM_STATE",
-            QtTestEnvironment::desktop().name());
+        auto* view = new QWidget;
+        window->setViewWidget(view);
+        const QSize bar = window->toolBar().sizeHint();
+        // In the compact form the view has no height.
+        QTest::qWait(50);
+        EXPECT_EQ(window->size(), bar);
+        EXPECT_EQ(view->height(), 0);
+
+        Rect larger = frame->m_rcFit;
+        larger.left -= 100;
+        larger.bottom += 200;
+        window->moveWindow(larger);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->height() == 200; }, 5000)) << view->height();
+        EXPECT_EQ(view->width(), bar.width() + 100);
+        EXPECT_EQ(view->y(), bar.height());
     }
-
-    DesktopGeometry desktop;
-    app::ScreenMetrics metrics;
-    app::CaptureSettings settings;
-    app::CommandRouter router;
-    fakes::FakeHelpDisplay help;
-    std::unique_ptr<QtMainWindow> window;
-    std::unique_ptr<QtPopupMenu> popup;
-    std::unique_ptr<capture::CMainFrame> frame;
-};
-
-TEST_F(QtMainWindowTest, CompactWindowHoldsTheToolbarExactlyAtTheTopRight)
-{
-    const QSize bar = window->toolBar().sizeHint();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == fitRect(); }, 5000))
-        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
-    EXPECT_EQ(fitRect().right() + 1, 1280);
-    EXPECT_EQ(fitRect().top(), 0);
-    // No clipping and no gap: the client area is the toolbar at its natural size.
-    EXPECT_EQ(window->size(), bar);
-    EXPECT_EQ(window->toolBar().geometry(), QRect(QPoint(0, 0), bar));
-    EXPECT_EQ(window->windowRect(), frame->m_rcFit);
-}
-
-TEST_F(QtMainWindowTest, TopmostTogglesOnTheSameXWindow)
-{
-    const WId before = window->windowHandle()->winId();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return netWmState().find("_NET_WM_STATE_ABOVE") != std::string::npos; }, 5000));
-    frame->SetAlwaysOnTop(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return netWmState().find("_NET_WM_STATE_ABOVE") == std::string::npos; }, 5000));
-    EXPECT_EQ(window->windowHandle()->winId(), before);
-    frame->SetAlwaysOnTop(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return netWmState().find("_NET_WM_STATE_ABOVE") != std::string::npos; }, 5000));
-    EXPECT_EQ(window->windowHandle()->winId(), before);
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-}
-
-TEST_F(QtMainWindowTest, ViewSlotTakesTheRoomBelowTheToolbar)
-{
-    auto* view = new QWidget;
-    window->setViewWidget(view);
-    const QSize bar = window->toolBar().sizeHint();
-    // In the compact form the view has no height.
-    QTest::qWait(50);
-    EXPECT_EQ(window->size(), bar);
-    EXPECT_EQ(view->height(), 0);
-
-    Rect larger = frame->m_rcFit;
-    larger.left -= 100;
-    larger.bottom += 200;
-    window->moveWindow(larger);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->height() == 200; }, 5000)) << view->height();
-    EXPECT_EQ(view->width(), bar.width() + 100);
-    EXPECT_EQ(view->y(), bar.height());
-}
 
 } // namespace
 } // namespace zentak::platform::qt
