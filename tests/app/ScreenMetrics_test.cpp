@@ -10,13 +10,21 @@ namespace {
 
     TEST(ScreenMetricsTest, FrameExtentsGiveBorderAndCaptionThatAddUpToTheFrame)
     {
-        // openbox with its default theme.
-        const ScreenMetrics metrics
-            = MakeScreenMetrics(DesktopGeometry { 1280, 1024, FrameExtents { 1, 1, 20, 5 } });
-        EXPECT_EQ(metrics, (ScreenMetrics { 1280, 1024, 1, 23 }));
-        // The formulas of the window's size then add exactly the frame.
-        EXPECT_EQ(2 * metrics.cxDlgFrame, 1 + 1);
-        EXPECT_EQ(metrics.cyCaption + 2 * metrics.cxDlgFrame, 20 + 5);
+        struct Case {
+            FrameExtents frame;
+            std::uint16_t d, caption;
+        };
+        // openbox: a fixed-size window (no resize handle), a sizable one; a
+        // frame with borders of 4 and a title bar of 24.
+        for (const Case& c : { Case { { 1, 1, 20, 1 }, 1, 19 }, Case { { 1, 1, 20, 5 }, 1, 23 },
+                 Case { { 4, 4, 28, 4 }, 4, 24 } }) {
+            const ScreenMetrics metrics = MakeScreenMetrics(DesktopGeometry { 1280, 1024, c.frame });
+            EXPECT_EQ(metrics, (ScreenMetrics { 1280, 1024, c.d, c.caption }));
+            // The window's width tw + 2d and height caption + 2d + th then add
+            // exactly the frame to the toolbar's tw x th.
+            EXPECT_EQ(2 * metrics.cxDlgFrame, c.frame.left + c.frame.right);
+            EXPECT_EQ(metrics.cyCaption + 2 * metrics.cxDlgFrame, c.frame.top + c.frame.bottom);
+        }
     }
 
     TEST(ScreenMetricsTest, NoWindowManagerMeansNoFrame)

@@ -286,6 +286,36 @@ namespace {
         EXPECT_EQ(values.at("Base Settings/window"), "0");
     }
 
+    TEST_F(ZentakProgramTest, ChoicesOfOneRunAreTheSettingsOfTheNext)
+    {
+        start();
+        unsigned long window = waitForMainWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(WaitUntil([&] { return frameExtents(window).has_value(); }));
+        for (const char* mnemonic : { "f", "c" }) {
+            activate(window);
+            run("xdotool key shift+F10");
+            ASSERT_TRUE(waitForPopup(window).has_value());
+            run(std::string("xdotool key ") + mnemonic);
+            waitForPopupToClose(window);
+        }
+        // Closed through the window manager, as a user closes it.
+        activate(window);
+        run("xdotool key alt+F4");
+        EXPECT_EQ(m_program->waitForExit(), 0);
+
+        start();
+        window = waitForMainWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(WaitUntil([&] { return frameExtents(window).has_value(); }));
+        EXPECT_FALSE(isAbove(window));
+        EXPECT_EQ(m_program->terminate(), 0);
+        const IniValues values = ReadIni(settingsFile());
+        EXPECT_EQ(values,
+            (IniValues { { "Base Settings/foreground", "0" }, { "Base Settings/print", "1" },
+                { "Base Settings/time", "3" }, { "Base Settings/window", "0" } }));
+    }
+
     TEST_F(ZentakProgramTest, GarbageSettingsFileGivesTheDefaultsAndIsReplaced)
     {
         std::string garbage;
