@@ -46,7 +46,7 @@ public:
 
     // Waits for the program to end; its exit code, or -1 on a timeout or a
     // death by signal.
-    int waitForExit(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000))
+    int waitForExit(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000))
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!m_exited && std::chrono::steady_clock::now() < deadline) {

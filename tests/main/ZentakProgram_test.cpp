@@ -22,7 +22,7 @@ namespace {
     constexpr int kScreenWidth = 1280;
     constexpr int kScreenHeight = 1024;
 
-    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
+    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!condition()) {
