@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 runs=${BENCH_RUNS:-7}
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAK_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build --target zentak_convert -j "$(nproc)" >/dev/null
 tool=$root/build/bench/conversion/zentak_convert
 
