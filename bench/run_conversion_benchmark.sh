@@ -45,6 +45,8 @@ row() {
     verdict=$(awk -v r="$ratio" -v t="$target" -v o="$ourPsnr" -v p="$peerPsnr" 'BEGIN {
         if (o == "inf") o = 1e9; if (p == "inf") p = 1e9;
         print ((r + 0 >= t && o + 0 >= p + 0) ? "met" : "MISSED") }')
+    # The targets are set for a 3840x2160 screenshot; other sizes are shown for information.
+    if [ "$size" != 3840x2160 ]; then verdict="($verdict)"; fi
     printf "%-5s  %-12s  %8s  %8s  %7sx  %6sx  %8s  %9s  %s\n" "$depth" "$peer" "$ours" "$theirs" "$ratio" \
         "$target" "$ourPsnr" "$peerPsnr" "$verdict"
 }
@@ -89,3 +91,5 @@ for shot in "${shots[@]}"; do
 done
 echo
 echo "speed-up = peer time / our time; pngquant's row is for quality only (no speed target)."
+echo "Targets: 8 and 4 bits at least 5x faster, 1 bit 5x, 16 bits 3x, each PSNR at least the peer's;"
+echo "they are set for the 3840x2160 screenshot (other sizes: result in brackets, for information)."
