@@ -23,6 +23,12 @@ public:
 
     ScreenSize scrollSizes() const { return m_total; }
 
+    // The view has no size of its own: the main window is sized around the
+    // toolbar and the picture, and the view takes what is left, nothing in
+    // the compact form.
+    QSize sizeHint() const override { return { 0, 0 }; }
+    QSize minimumSizeHint() const override { return { 0, 0 }; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
