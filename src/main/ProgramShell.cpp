@@ -77,6 +77,12 @@ bool ProgramShell::createFrame(bool visible)
             m_window->show();
         return true;
     }
+    // The capture reads and draws on the X display itself.
+    auto x11 = std::make_unique<platform::x11::X11Connection>();
+    if (!x11->isOpen()) {
+        m_messages.showExclamation(res::text::kFailedToCreateEmptyDocument);
+        return false;
+    }
     auto window = std::make_unique<platform::qt::QtMainWindow>(m_expectedFrame);
     auto popup = std::make_unique<platform::qt::QtPopupMenu>(&window->toolBar());
     auto frame = std::make_unique<capture::CMainFrame>(
@@ -103,6 +109,10 @@ bool ProgramShell::createFrame(bool visible)
     m_popup = std::move(popup);
     m_frame = std::move(frame);
     m_router.attach(app::RouteSlot::Frame, &m_frame->commands());
+    // The document and the view, below the toolbar, and the capture logic.
+    m_parts = std::make_unique<CaptureParts>(CaptureParts::Shared { *m_window, *m_frame,
+        m_application.CaptureSettings, m_metrics, m_router, m_messages, m_application.m_nBitmapKind },
+        std::move(x11));
     m_messages.setOwner(m_window.get());
     m_help.setOwner(m_window.get());
     if (visible) {
@@ -120,6 +130,9 @@ void ProgramShell::showAbout()
 
 void ProgramShell::destroyFrame()
 {
+    // The document, the view and the capture logic go before the frame and
+    // the window they work on.
+    m_parts.reset();
     m_router.detach(app::RouteSlot::Frame);
     m_messages.setOwner(nullptr);
     m_help.setOwner(nullptr);

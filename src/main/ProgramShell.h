@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "CaptureParts.h"
 #include "app/CZentakApp.h"
 #include "app/CommandRouter.h"
 #include "app/DocumentShell.h"
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<platform::qt::QtMainWindow> m_window;
     std::unique_ptr<platform::qt::QtPopupMenu> m_popup;
     std::unique_ptr<capture::CMainFrame> m_frame;
+    std::unique_ptr<CaptureParts> m_parts;
 };
 
 } // namespace zentak
