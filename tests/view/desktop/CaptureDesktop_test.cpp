@@ -121,10 +121,11 @@ TEST_F(CaptureDesktop, DraggedRectangleShowsExactlyThosePixelsInEitherDirection)
         pattern.destroy();
         std::this_thread::sleep_for(400ms);
         const ScreenShot after(session->x());
-        after.savePng(::testing::TempDir() + "zentak-rectangle-" + std::to_string(round) + ".png");
         const ScreenRect client = session->geometry();
         const auto at = FindPicture(after, before, area, client, 0xffffff);
-        ASSERT_TRUE(at) << "the view does not show the dragged pixels exactly";
+        if (!at)
+            after.savePng(::testing::TempDir() + "zentak-rectangle-" + std::to_string(round) + ".png");
+        ASSERT_TRUE(at) << "the view does not show the dragged pixels exactly; screen saved in " << ::testing::TempDir();
         // The picture sits near where it was taken: the view's left edge is
         // one frame border left of it.
         EXPECT_LE(std::abs(at->first - area.x), 2);
@@ -273,9 +274,10 @@ TEST_P(WindowCapture, ClickedWindowIsTakenWholeOrItsClientArea)
     waitRestored();
     xterm.close();
     const ScreenShot after(session->x());
-    after.savePng(::testing::TempDir() + "zentak-window-" + std::to_string(whole) + ".png");
-    EXPECT_TRUE(FindPicture(after, before, expected, session->geometry(), 0xffffff))
-        << "the view does not show the window's pixels exactly";
+    const bool shown = FindPicture(after, before, expected, session->geometry(), 0xffffff).has_value();
+    if (!shown)
+        after.savePng(::testing::TempDir() + "zentak-window-" + std::to_string(whole) + ".png");
+    EXPECT_TRUE(shown) << "the view does not show the window's pixels exactly; screen saved in " << ::testing::TempDir();
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, WindowCapture, ::testing::Values(1, 0));
