@@ -134,6 +134,8 @@ void ProgramShell::destroyFrame()
     // the window they work on.
     m_parts.reset();
     m_router.detach(app::RouteSlot::Frame);
+    if (m_window)
+        m_window->toolBar().setListener(nullptr);
     m_messages.setOwner(nullptr);
     m_help.setOwner(nullptr);
     m_frame.reset();
