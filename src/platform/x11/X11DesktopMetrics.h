@@ -19,9 +19,10 @@ namespace zentak::platform::x11 {
 class X11DesktopMetrics : public DesktopMetrics {
 public:
     explicit X11DesktopMetrics(
-        X11Connection& connection, std::chrono::milliseconds answerTimeout = std::chrono::milliseconds(2000));
+        X11Connection& connection, std::chrono::milliseconds answerTimeout = std::chrono::milliseconds(5000));
 
-    // No frame when no window manager runs, or when it does not answer.
+    // No frame when no window manager runs, or when it does not answer in
+    // time; a busy one can take seconds to come to the request.
     DesktopGeometry read() override;
 
 private:
