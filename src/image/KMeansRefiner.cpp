@@ -104,7 +104,10 @@ void RefinePalette(const std::vector<ColorSample>& samples, std::vector<PaletteC
 
     std::vector<std::uint32_t> assignment(samples.size(), 0);
     std::vector<Sums> sums;
-    const unsigned bands = BandCountFor(samples.size(), 2048);
+    // A pass compares each sample with a share of the entries; threads (and
+    // the wait for the slowest of them) pay off only for a good deal of that
+    // work, which a table of 16 entries rarely makes.
+    const unsigned bands = BandCountFor(samples.size() * size, std::size_t(1) << 20);
     std::vector<std::vector<Sums>> bandSums(bands);
     for (int pass = 0; pass < maxPasses; ++pass) {
         const SortedNearestSearch search(palette);
