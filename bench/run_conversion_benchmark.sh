@@ -53,7 +53,8 @@ row() {
 
 shots=("$@")
 if [ ${#shots[@]} -eq 0 ]; then
-    shots=("$root"/bench/screenshots/desktop-3840x2160.png "$root"/bench/screenshots/desktop-1920x1080.png)
+    shots=("$root"/bench/screenshots/desktop-3840x2160.png "$root"/bench/screenshots/desktop-1920x1080.png
+        "$root"/bench/screenshots/ui-1920x1080.png)
 fi
 
 for shot in "${shots[@]}"; do
