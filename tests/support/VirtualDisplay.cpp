@@ -104,12 +104,16 @@ void VirtualDisplay::startWindowManager()
     m_windowManagerPid = spawnShell("exec openbox", m_name);
     // openbox is ready once it has announced itself on the root window.
     // Under a fully loaded machine (the sanitizer build runs every desktop
-    // test at once) openbox can take several seconds to come up.
+    // test at once) openbox can take several seconds to come up, and now and
+    // then it gives up while starting; then it is started once more.
+    int restarts = 0;
     for (int i = 0; i < 1500; ++i) {
         int status = 0;
         std::string out = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK", m_name, &status);
         if (status == 0 && out.find("window id") != std::string::npos)
             return;
+        if (waitpid(m_windowManagerPid, nullptr, WNOHANG) == m_windowManagerPid && restarts++ < 3)
+            m_windowManagerPid = spawnShell("exec openbox", m_name);
         std::this_thread::sleep_for(20ms);
     }
     throw std::runtime_error("openbox did not start on " + m_name);

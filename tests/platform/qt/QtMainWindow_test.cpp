@@ -116,5 +116,21 @@ namespace {
         EXPECT_EQ(view->y(), bar.height());
     }
 
+    TEST_F(QtMainWindowTest, AcceleratorsRunTheirCommandsOnlyForTheirKeys)
+    {
+        std::vector<std::string> ran;
+        window->addAccelerator('P', true, false, [&] { ran.push_back("ctrl+P"); });
+        window->addAccelerator(0x70, false, false, [&] { ran.push_back("F1"); });
+        window->addAccelerator(0x70, false, true, [&] { ran.push_back("shift+F1"); });
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_P);
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QTest::keyClick(window.get(), Qt::Key_F1, Qt::ShiftModifier);
+        QTest::keyClick(window.get(), Qt::Key_F2);
+        EXPECT_EQ(ran, (std::vector<std::string> { "ctrl+P", "F1", "shift+F1" }));
+    }
+
 } // namespace
 } // namespace zentak::platform::qt
