@@ -155,6 +155,51 @@ TEST_F(CaptureDesktop, RightClickCancelsAndRestoresTheWindowWhereItWas)
     }
 }
 
+TEST_F(CaptureDesktop, ClickWithoutDragCapturesNothingAndBringsTheWindowBack)
+{
+    startSession();
+    const ScreenRect before = session->geometry();
+    startTracking(0);
+    session->run("xdotool mousemove 400 400 click 1");
+    waitRestored();
+    EXPECT_EQ(session->title(), "Zentak");
+    EXPECT_EQ(session->geometry().width, before.width);
+    EXPECT_EQ(session->geometry().height, before.height);
+}
+
+TEST_F(CaptureDesktop, ChosenBackgroundColourShowsAtOnceAndCancelChangesNothing)
+{
+    startSession();
+    startTracking(0);
+    drag(300, 400, 400, 460);
+    ASSERT_TRUE(waitForTitle(PictureTitle(100, 60, 32))) << session->title();
+    waitRestored();
+    // The view's bottom-right corner lies beside the narrow picture.
+    const ScreenRect client = session->geometry();
+    const int x = client.x + client.width - 3, y = client.y + client.height - 3;
+    const auto backgroundAt = [&] { return ScreenShot(session->x()).at(x, y); };
+    ASSERT_EQ(backgroundAt(), 0x808080u);
+
+    // The popup menu of the toolbar, its background colour item, the colour
+    // dialog's HTML field.
+    const auto openChooser = [&] {
+        session->run("xdotool mousemove " + std::to_string(client.x + 3) + " " + std::to_string(client.y + 3)
+            + " click 3 sleep 0.5 key b");
+        return WaitUntil([&] { return session->windows().size() >= 2; });
+    };
+    ASSERT_TRUE(openChooser()) << "no colour dialog";
+    session->run("xdotool sleep 0.3 key alt+h ctrl+a type '#123456'");
+    session->run("xdotool key Return");
+    EXPECT_TRUE(WaitUntil([&] { return backgroundAt() == 0x123456u; })) << std::hex << backgroundAt();
+
+    ASSERT_TRUE(openChooser()) << "no colour dialog";
+    session->run("xdotool sleep 0.3 key alt+h ctrl+a type '#ff0000'");
+    session->run("xdotool key Escape");
+    ASSERT_TRUE(WaitUntil([&] { return session->windows().size() == 1; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(backgroundAt(), 0x123456u);
+}
+
 class CaptureDepths : public CaptureDesktop, public ::testing::WithParamInterface<std::pair<int, int>> { };
 
 TEST_P(CaptureDepths, TitleNamesTheScreensOwnDepthAndTheViewShowsThePixels)

@@ -300,6 +300,24 @@ public:
         return result == AlreadyGrabbed;
     }
 
+    // Every visible window of the program, the main window first.
+    std::vector<unsigned long> windows() const
+    {
+        std::vector<unsigned long> found;
+        const std::string out = run("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null");
+        for (std::size_t at = 0; at < out.size();) {
+            char* end = nullptr;
+            const unsigned long id = std::strtoul(out.c_str() + at, &end, 10);
+            if (end == out.c_str() + at)
+                break;
+            found.push_back(id);
+            at = static_cast<std::size_t>(end - out.c_str());
+            while (at < out.size() && (out[at] == '\n' || out[at] == ' '))
+                ++at;
+        }
+        return found;
+    }
+
     // Presses the toolbar's button number `index` (0 from the left).
     void pressToolButton(int index)
     {
