@@ -1,6 +1,7 @@
 #include "image/ColorReducer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "image/ColorHistogram.h"
@@ -68,7 +69,9 @@ void ReduceColors(const RgbImage& source, std::uint16_t bits, const ScreenPalett
     if (source.width <= 0 || source.height <= 0)
         return;
 
-    const NearestEntryMapper mapper(palette, occupiedCells);
+    std::optional<NearestEntryMapper> mapper;
+    if (!blackAndWhite)
+        mapper.emplace(palette, occupiedCells);
     const RowBands bands(source.height, std::size_t(source.width));
     bands.Run([&](unsigned, std::int32_t begin, std::int32_t end) {
         std::vector<std::uint8_t> indices(std::size_t(source.width));
@@ -77,7 +80,7 @@ void ReduceColors(const RgbImage& source, std::uint16_t bits, const ScreenPalett
             if (blackAndWhite)
                 ThresholdRow(pixels, source.width, indices.data());
             else
-                mapper.MapRow(pixels, source.width, indices.data());
+                mapper->MapRow(pixels, source.width, indices.data());
             // DIB rows run from the bottom of the picture up.
             std::uint8_t* row = dibRows + std::size_t(source.height - 1 - y) * dibStride;
             PackIndexRow(indices.data(), source.width, bits, row, dibStride);
