@@ -16,13 +16,14 @@ struct ColorCount {
 // The colour statistics a palette is fitted to, counted by bands of rows on
 // threads side by side.
 //
-// Colour space is divided into cells of 4 × 4 × 4 colours (6 bits a channel);
-// each cell keeps the number of its pixels and their channel sums, which is
-// all that the box cut needs. The distinct colours themselves, with their
-// pixel counts, are kept while there are at most `exactLimit` of them: a
-// picture that fits the table is then reproduced exactly, and Lloyd's passes
-// can tell apart close colours (a background and a slightly lighter panel)
-// that share a cell. Screen contents rarely have more; photographs do.
+// The distinct colours, with their pixel counts, are kept while there are at
+// most `exactLimit` of them: a picture that fits the table is then reproduced
+// exactly, and the box cut and Lloyd's passes can tell apart close colours (a
+// background and a slightly lighter panel). Screen contents rarely have more;
+// photographs do, and for them colour space is divided into cells of
+// 4 × 4 × 4 colours (6 bits a channel), each keeping the number of its pixels
+// and their channel sums. The occupied cells are known in either case: they
+// are where the nearest-entry lists are needed.
 class ColorHistogram {
 public:
     static constexpr int kCellBits = 6;
