@@ -1,14 +1,12 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "capture/CaptureTracker.h"
+#include "capture/DesktopEventLoop.h"
 #include "capture/RecordingGrabTarget.h"
 #include "fakes/FakeDesktopWindows.h"
 #include "fakes/FakeHelpDisplay.h"
@@ -61,16 +59,8 @@ namespace {
         // Plays the hand, then runs the program's event loop until `done`.
         void act(const std::string& xdotool, const std::function<bool()>& done)
         {
-            int status = -1;
-            testing::runCommand("xdotool " + xdotool, display.name(), &status);
-            ASSERT_EQ(status, 0) << xdotool;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!done() && std::chrono::steady_clock::now() < deadline) {
-                pollfd fd { pointer.fileDescriptor(), POLLIN, 0 };
-                poll(&fd, 1, 10);
-                pointer.processPendingEvents();
-            }
-            ASSERT_TRUE(done()) << "after xdotool " << xdotool;
+            ASSERT_TRUE(Xdotool(display, xdotool)) << xdotool;
+            ASSERT_TRUE(RunEventsUntil(pointer, done)) << "after xdotool " << xdotool;
         }
 
         std::uint32_t screenPixel(int x, int y)
