@@ -26,9 +26,11 @@ public:
 
 private:
     static int handleError(Display* display, XErrorEvent* event);
+    void waitForAnswers();
 
     Display* m_display;
     X11ErrorTrap* m_outer;
+    unsigned long m_firstRequest;
     XErrorHandler m_previousHandler;
     int m_errorCode = 0;
 };
