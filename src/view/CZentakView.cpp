@@ -79,7 +79,11 @@ void CZentakView::FitFrameToPicture(std::int32_t x, std::int32_t y)
     const int d = m_metrics.cxDlgFrame;
     const int width = m_sizePicture.cx + 4 * d;
     const int height = m_sizeInitialFrame.cy + m_sizePicture.cy + 2 * d;
-    m_frame.window().moveWindow({ x - 2 * d, y, x - 2 * d + width, y + height });
+    platform::Rect outer{ x - 2 * d, y, x - 2 * d + width, y + height };
+    // Moving the window is a position change like any other: a fit that the
+    // restore did not take (the window was not minimised) lands here.
+    m_frame.OnWindowPosChanging(outer);
+    m_frame.window().moveWindow(outer);
     m_platform.window.setScrollSizes({ std::min<int>(m_metrics.cxScreen, m_sizePicture.cx),
         std::min<int>(m_metrics.cyScreen, m_sizePicture.cy) });
 }

@@ -96,6 +96,15 @@ TEST_F(GrabScreenTest, TwoGrabsChangeTheStyleOnceAndReplaceThePicture)
     EXPECT_EQ(log.back(), "move");
 }
 
+TEST_F(GrabScreenTest, FitIsNotLeftPendingWhenTheRestoreMovesNothing)
+{
+    // A window that was not minimised makes no position change on restore.
+    window.onRestore = nullptr;
+    view->GrabScreen(100, 300, 300, 400);
+    EXPECT_FALSE(frame->m_bFitPending);
+    EXPECT_EQ(window.rect, frame->m_rcFit);
+}
+
 TEST_F(GrabScreenTest, AreaWithoutPixelsKeepsThePreviousPictureAndBringsTheWindowBack)
 {
     view->GrabScreen(100, 300, 300, 400);
