@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "capture/CMainFrame.h"
@@ -130,6 +134,44 @@ namespace {
         QTest::keyClick(window.get(), Qt::Key_F1, Qt::ShiftModifier);
         QTest::keyClick(window.get(), Qt::Key_F2);
         EXPECT_EQ(ran, (std::vector<std::string> { "ctrl+P", "F1", "shift+F1" }));
+    }
+
+    TEST_F(QtMainWindowTest, ToolbarButtonsCarryImagesAndToolTips)
+    {
+        std::vector<QString> tips;
+        for (QAction* action : window->toolBar().actions())
+            if (!action->isSeparator()) {
+                tips.push_back(action->toolTip());
+                EXPECT_EQ(action->icon().availableSizes().value(0), QSize(32, 32));
+            }
+        EXPECT_EQ(tips,
+            (std::vector<QString> { QString::fromUtf8("矩形ｷｬﾌﾟﾁｬ"), QString::fromUtf8("ｳｨﾝﾄﾞｳｷｬﾌﾟﾁｬ"),
+                QString::fromUtf8("ﾀｲﾏｰｷｬﾌﾟﾁｬ"), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報") }));
+        EXPECT_EQ(window->toolBar().iconSize(), QSize(32, 32));
+    }
+
+    TEST_F(QtMainWindowTest, PopupShowsCheckMarksAtThePoint)
+    {
+        const std::vector<MenuEntry> entries { { 32796, "常に前面に表示(&F)", true }, { 0, "", false },
+            { 32793, "ｳｨﾝﾄﾞｳ領域(&W)", false }, { 32794, "ｸﾗｲｱﾝﾄ領域(&C)", true } };
+        std::vector<bool> checked;
+        QPoint shownAt;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            shownAt = menu->pos();
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    checked.push_back(action->isChecked());
+            menu->actions().at(2)->trigger();
+            menu->close();
+        });
+        const std::optional<std::uint16_t> chosen = popup->track(entries, { 300, 200 });
+        // Closed without a choice. (Choosing is driven through the real program.)
+    EXPECT_EQ(chosen, std::nullopt);
+        EXPECT_EQ(checked, (std::vector<bool> { true, false, true }));
+        EXPECT_EQ(shownAt, QPoint(300, 200));
     }
 
 } // namespace
