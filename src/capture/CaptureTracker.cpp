@@ -38,9 +38,7 @@ CaptureTracker::~CaptureTracker()
 
 void CaptureTracker::OnCaptureRect()
 {
-    // The pointer is held while a capture runs, so a second command can only
-    // come from the program itself; the running capture goes on.
-    if (isTracking())
+    if (CaptureRunning())
         return;
     m_frame.m_bTrackRect = true;
     m_frame.m_bDragging = false;
@@ -50,11 +48,28 @@ void CaptureTracker::OnCaptureRect()
 
 void CaptureTracker::OnCaptureWindow()
 {
-    if (isTracking())
+    if (CaptureRunning())
         return;
     m_frame.m_bPickWindow = true;
     m_frame.m_rcLast = kNothingDrawn;
     StartTracking(m_windowCursor);
+}
+
+bool CaptureTracker::CaptureRunning()
+{
+    // The pointer is held while a capture runs, so a second command can only
+    // come from the program itself; the running capture goes on.
+    if (isTracking() && m_platform.pointer.isTracking())
+        return true;
+    // Tracking was ended behind our back (the desktop took the pointer away
+    // while an event failed): what is left of the capture goes, so that the
+    // commands work again.
+    if (isTracking()) {
+        EraseFeedback();
+        m_platform.inverter.flush();
+        m_frame.m_bPickWindow = m_frame.m_bTrackRect = m_frame.m_bDragging = false;
+    }
+    return false;
 }
 
 void CaptureTracker::StartTracking(const platform::CursorImage& cursor)

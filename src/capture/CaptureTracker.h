@@ -56,6 +56,7 @@ public:
     static constexpr platform::Rect kNothingDrawn { -100, -100, -100, -100 };
 
 private:
+    bool CaptureRunning();
     void StartTracking(const platform::CursorImage& cursor);
     void EndTracking();
     void Cancel();

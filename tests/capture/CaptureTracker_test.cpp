@@ -143,6 +143,32 @@ namespace {
         EXPECT_FALSE(window.minimized);
     }
 
+    TEST_F(CaptureTrackerTest, SecondCommandLeavesTheRunningCaptureAlone)
+    {
+        tracker.OnCaptureWindow();
+        pointer.move({ 700, 400 });
+        tracker.OnCaptureRect();
+        EXPECT_TRUE(frame.m_bPickWindow);
+        EXPECT_FALSE(frame.m_bTrackRect);
+        EXPECT_EQ(pointer.starts, 1);
+        EXPECT_EQ(frame.m_rcLast, kTerminal.outer);
+    }
+
+    TEST_F(CaptureTrackerTest, CaptureWhoseTrackingWasTakenAwayGivesWayToTheNext)
+    {
+        tracker.OnCaptureWindow();
+        pointer.move({ 700, 400 });
+        pointer.stopTracking(); // as after a failing event handler
+        tracker.OnCaptureRect();
+        EXPECT_TRUE(inverter.screenIsClean());
+        EXPECT_FALSE(frame.m_bPickWindow);
+        EXPECT_TRUE(frame.m_bTrackRect);
+        EXPECT_TRUE(pointer.isTracking());
+        pointer.pressLeft({ 10, 10 });
+        pointer.releaseLeft({ 20, 20 });
+        EXPECT_EQ(grabTarget.grabs, (std::vector<Grab> { { { 10, 10 }, { 20, 20 } } }));
+    }
+
     // --- rectangle capture ---
 
     struct DragCase {
