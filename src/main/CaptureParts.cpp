@@ -20,8 +20,8 @@ CaptureParts::CaptureParts(Shared shared, std::unique_ptr<platform::x11::X11Conn
         view::CZentakView::Platform { *m_imageView, m_grabber, m_colorChooser }, *m_document, m_shared.frame,
         m_shared.metrics);
     m_tracker = std::make_unique<capture::CaptureTracker>(m_shared.frame,
-        capture::CaptureTracker::Platform { m_pointer, m_inverter, m_windows, m_waitCursor }, m_shared.settings,
-        *m_view);
+        capture::CaptureTracker::Platform { m_pointer, m_inverter, m_windows, m_waitCursor },
+        m_shared.settings, *m_view);
     m_timerCapture = std::make_unique<capture::TimerCapture>(m_shared.frame,
         capture::TimerCapture::Platform { m_timer, m_windows, m_shared.messages, m_waitCursor },
         m_shared.settings, *m_view);

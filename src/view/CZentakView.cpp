@@ -26,7 +26,7 @@ void CZentakView::OnInitialUpdate()
     m_platform.window.invalidate();
     // The main window is still compact here: caption, frame and toolbar.
     const platform::Rect& compact = m_frame.m_rcFit;
-    m_sizeInitialFrame = doc::CSize{ compact.width(), compact.height() };
+    m_sizeInitialFrame = doc::CSize { compact.width(), compact.height() };
     m_crBack = kInitialBackColor;
 }
 
@@ -43,7 +43,7 @@ void CZentakView::OnDraw(image::DrawingTarget& target)
     const image::CDibImage* dib = m_document.m_pDib.get();
     if (!dib)
         return;
-    const image::Rect whole{ 0, 0, dib->m_nWidth, dib->m_nHeight };
+    const image::Rect whole { 0, 0, dib->m_nWidth, dib->m_nHeight };
     dib->Draw(target, whole, whole, m_document.m_pPalette.get());
 }
 
@@ -79,7 +79,7 @@ void CZentakView::FitFrameToPicture(std::int32_t x, std::int32_t y)
     const int d = m_metrics.cxDlgFrame;
     const int width = m_sizePicture.cx + 4 * d;
     const int height = m_sizeInitialFrame.cy + m_sizePicture.cy + 2 * d;
-    platform::Rect outer{ x - 2 * d, y, x - 2 * d + width, y + height };
+    platform::Rect outer { x - 2 * d, y, x - 2 * d + width, y + height };
     // Moving the window is a position change like any other: a fit that the
     // restore did not take (the window was not minimised) lands here.
     m_frame.OnWindowPosChanging(outer);
@@ -94,7 +94,7 @@ void CZentakView::GrabScreen(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 
     // Only what lies on the screen can be copied; the fit below is around
     // that part, which is the picture.
-    const platform::Rect screen{ 0, 0, m_metrics.cxScreen, m_metrics.cyScreen };
+    const platform::Rect screen { 0, 0, m_metrics.cxScreen, m_metrics.cyScreen };
     const platform::Rect area = platform::Rect::fromCorners({ x1, y1 }, { x2, y2 }).intersected(screen);
 
     // A click without a drag, or an area beside the screen, holds no pixel:
@@ -110,7 +110,7 @@ void CZentakView::GrabScreen(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 
     std::int32_t left = area.left;
     std::int32_t top = area.top;
-    m_sizePicture = doc::CSize{ m_document.m_pBitmap->width, m_document.m_pBitmap->height };
+    m_sizePicture = doc::CSize { m_document.m_pBitmap->width, m_document.m_pBitmap->height };
 
     m_frame.m_wndToolBar.LoadToolBar(res::IDR_PICTURE_TOOLBAR);
     const int toolBarWidth = m_frame.m_wndToolBar.NaturalSize().cx;

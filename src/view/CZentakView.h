@@ -72,7 +72,7 @@ public:
 
     doc::CSize m_sizeInitialFrame;
     bool m_bCompactFrame = true;
-    doc::CSize m_sizePicture{ 0, 0 };
+    doc::CSize m_sizePicture { 0, 0 };
     std::uint32_t m_crBack = kInitialBackColor;
 
 private:

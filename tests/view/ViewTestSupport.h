@@ -62,7 +62,8 @@ public:
         : metrics(screen)
         , grabber({ 0, 0, screen.cxScreen, screen.cyScreen })
     {
-        frame.emplace(capture::CMainFrame::Platform { window, toolBar, popup, help }, settings, metrics, router);
+        frame.emplace(
+            capture::CMainFrame::Platform { window, toolBar, popup, help }, settings, metrics, router);
         router.attach(app::RouteSlot::Frame, &frame->commands());
         frame->OnCreate();
         document.emplace(doc::DocumentServices { window, messages, waitCursor, bitmapKind }, std::string());
@@ -86,7 +87,8 @@ public:
         int buttons = 0;
         for (res::CommandId command : set->buttons)
             buttons += command == res::ID_SEPARATOR ? 0 : 1;
-        toolBar.separatorWidth = width - 2 * toolBar.margin - buttons * (set->buttonWidth + toolBar.buttonPadding);
+        toolBar.separatorWidth
+            = width - 2 * toolBar.margin - buttons * (set->buttonWidth + toolBar.buttonPadding);
     }
 
     std::vector<std::string> titles() const

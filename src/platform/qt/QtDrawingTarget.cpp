@@ -11,26 +11,32 @@
 namespace zentak::platform::qt {
 namespace {
 
-// The QImage format that reads a DIB's rows as they are stored: BI_RGB 16 bits
-// is x-5-5-5 and 32 bits is blue, green, red, unused, both little-endian;
-// 24 bits is blue, green, red; 1 bit a pixel is most significant bit first.
-std::optional<QImage::Format> WrappingFormat(std::uint16_t bitCount)
-{
-    switch (bitCount) {
-    case 1: return QImage::Format_Mono;
-    case 8: return QImage::Format_Indexed8;
-    case 16: return QImage::Format_RGB555;
-    case 24: return QImage::Format_BGR888;
-    case 32: return QImage::Format_RGB32;
-    default: return std::nullopt;
+    // The QImage format that reads a DIB's rows as they are stored: BI_RGB 16 bits
+    // is x-5-5-5 and 32 bits is blue, green, red, unused, both little-endian;
+    // 24 bits is blue, green, red; 1 bit a pixel is most significant bit first.
+    std::optional<QImage::Format> WrappingFormat(std::uint16_t bitCount)
+    {
+        switch (bitCount) {
+        case 1:
+            return QImage::Format_Mono;
+        case 8:
+            return QImage::Format_Indexed8;
+        case 16:
+            return QImage::Format_RGB555;
+        case 24:
+            return QImage::Format_BGR888;
+        case 32:
+            return QImage::Format_RGB32;
+        default:
+            return std::nullopt;
+        }
     }
-}
 
-image::Rect Clipped(const image::Rect& source, const image::PackedDibView& picture)
-{
-    return { std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, picture.width()),
-        std::min(source.bottom, picture.height()) };
-}
+    image::Rect Clipped(const image::Rect& source, const image::PackedDibView& picture)
+    {
+        return { std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, picture.width()),
+            std::min(source.bottom, picture.height()) };
+    }
 
 } // namespace
 
@@ -59,7 +65,8 @@ std::int32_t QtDrawingTarget::drawWrapped(
         QList<QRgb> table;
         const std::uint32_t entries = 1u << picture.bitCount();
         for (std::uint32_t i = 0; i < entries; ++i) {
-            const image::PaletteColor c = i < picture.colorCount() ? picture.tableColor(i) : image::PaletteColor {};
+            const image::PaletteColor c
+                = i < picture.colorCount() ? picture.tableColor(i) : image::PaletteColor {};
             table.push_back(qRgb(c.red, c.green, c.blue));
         }
         rows.setColorTable(table);
@@ -76,8 +83,8 @@ std::int32_t QtDrawingTarget::drawWrapped(
     return part.height();
 }
 
-std::int32_t QtDrawingTarget::drawExpanded(const image::PackedDibView& picture, const image::Rect& destination,
-    const image::Rect& source, bool oneToOne)
+std::int32_t QtDrawingTarget::drawExpanded(const image::PackedDibView& picture,
+    const image::Rect& destination, const image::Rect& source, bool oneToOne)
 {
     const image::RgbRows rows = oneToOne
         ? image::ExpandDibRegion(picture, source)

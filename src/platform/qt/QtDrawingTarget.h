@@ -21,8 +21,8 @@ public:
         const image::Rect& source, bool oneToOne) override;
 
 private:
-    std::int32_t drawWrapped(const image::PackedDibView& picture, const image::Rect& destination,
-        const image::Rect& source);
+    std::int32_t drawWrapped(
+        const image::PackedDibView& picture, const image::Rect& destination, const image::Rect& source);
     std::int32_t drawExpanded(const image::PackedDibView& picture, const image::Rect& destination,
         const image::Rect& source, bool oneToOne);
 

@@ -12,30 +12,30 @@
 namespace zentak::platform::qt {
 namespace {
 
-QColor FromColorRef(std::uint32_t color)
-{
-    return QColor(static_cast<int>(color & 0xff), static_cast<int>((color >> 8) & 0xff),
-        static_cast<int>((color >> 16) & 0xff));
-}
-
-// The background of one repaint: exactly the exposed part.
-class PaintBackground final : public BackgroundSurface {
-public:
-    PaintBackground(QPainter& painter, const QRegion& exposed)
-        : m_painter(painter)
-        , m_exposed(exposed)
+    QColor FromColorRef(std::uint32_t color)
     {
-    }
-    void fillClipBox(std::uint32_t color) override
-    {
-        for (const QRect& rect : m_exposed)
-            m_painter.fillRect(rect, FromColorRef(color));
+        return QColor(static_cast<int>(color & 0xff), static_cast<int>((color >> 8) & 0xff),
+            static_cast<int>((color >> 16) & 0xff));
     }
 
-private:
-    QPainter& m_painter;
-    const QRegion& m_exposed;
-};
+    // The background of one repaint: exactly the exposed part.
+    class PaintBackground final : public BackgroundSurface {
+    public:
+        PaintBackground(QPainter& painter, const QRegion& exposed)
+            : m_painter(painter)
+            , m_exposed(exposed)
+        {
+        }
+        void fillClipBox(std::uint32_t color) override
+        {
+            for (const QRect& rect : m_exposed)
+                m_painter.fillRect(rect, FromColorRef(color));
+        }
+
+    private:
+        QPainter& m_painter;
+        const QRegion& m_exposed;
+    };
 
 } // namespace
 

@@ -82,7 +82,8 @@ public:
             std::ofstream out(ppm, std::ios::binary);
             out << "P6\n" << width << " " << height << "\n255\n";
             for (std::uint32_t p : pixels) {
-                const char rgb[3] = { static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p) };
+                const char rgb[3]
+                    = { static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p) };
                 out.write(rgb, 3);
             }
         }
@@ -123,11 +124,12 @@ public:
         const Window root = RootWindow(display, screen);
         const int depth = DefaultDepth(display, screen);
         Visual* visual = DefaultVisual(display, screen);
-        m_pixmap = XCreatePixmap(display, root, static_cast<unsigned>(at.width), static_cast<unsigned>(at.height),
-            static_cast<unsigned>(depth));
+        m_pixmap = XCreatePixmap(display, root, static_cast<unsigned>(at.width),
+            static_cast<unsigned>(at.height), static_cast<unsigned>(depth));
         XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
             static_cast<unsigned>(at.width), static_cast<unsigned>(at.height), 32, 0);
-        image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * at.height));
+        image->data
+            = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * at.height));
         for (int row = 0; row < at.height; ++row)
             for (int column = 0; column < at.width; ++column)
                 XPutPixel(image, column, row, FromRgb(pixelAt(at.x + column, at.y + row), visual));
@@ -200,8 +202,8 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) && entry.rfind("XDG_CONFIG_HOME=", 0) && entry.rfind("XDG_RUNTIME_DIR=", 0)
-                && entry.rfind("QT_QPA_PLATFORM=", 0))
+            if (entry.rfind("DISPLAY=", 0) && entry.rfind("XDG_CONFIG_HOME=", 0)
+                && entry.rfind("XDG_RUNTIME_DIR=", 0) && entry.rfind("QT_QPA_PLATFORM=", 0))
                 env.push_back(entry);
         }
         env.push_back("DISPLAY=" + m_display);
@@ -248,7 +250,8 @@ public:
     unsigned long findWindow()
     {
         if (!m_window) {
-            const std::string out = run("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null");
+            const std::string out
+                = run("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null");
             if (!out.empty())
                 m_window = std::strtoul(out.c_str(), nullptr, 10);
         }
@@ -274,7 +277,8 @@ public:
         const std::string out = run("xprop -id " + std::to_string(m_window) + " _NET_WM_NAME 2>/dev/null");
         const auto first = out.find('"');
         const auto last = out.rfind('"');
-        return first == std::string::npos || last <= first ? std::string() : out.substr(first + 1, last - first - 1);
+        return first == std::string::npos || last <= first ? std::string()
+                                                           : out.substr(first + 1, last - first - 1);
     }
 
     bool isMinimized() const
@@ -292,8 +296,8 @@ public:
     // Someone else holds the pointer: the program is tracking it.
     bool pointerIsGrabbed() const
     {
-        const int result = XGrabPointer(m_x, DefaultRootWindow(m_x), False, 0, GrabModeAsync, GrabModeAsync,
-            None, None, CurrentTime);
+        const int result = XGrabPointer(
+            m_x, DefaultRootWindow(m_x), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
         if (result == GrabSuccess)
             XUngrabPointer(m_x, CurrentTime);
         XSync(m_x, False);
@@ -304,7 +308,8 @@ public:
     std::vector<unsigned long> windows() const
     {
         std::vector<unsigned long> found;
-        const std::string out = run("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null");
+        const std::string out
+            = run("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null");
         for (std::size_t at = 0; at < out.size();) {
             char* end = nullptr;
             const unsigned long id = std::strtoul(out.c_str() + at, &end, 10);
