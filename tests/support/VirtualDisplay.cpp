@@ -58,8 +58,17 @@ VirtualDisplay::VirtualDisplay() : VirtualDisplay(Options{}) {}
 VirtualDisplay::VirtualDisplay(const Options& options)
 {
     startServer(options);
-    if (running() && options.windowManager)
-        startWindowManager();
+    if (running() && options.windowManager) {
+        try {
+            startWindowManager();
+        } catch (...) {
+            // A constructor that throws runs no destructor: end the server
+            // and the window manager here, or they outlive the test.
+            stopProcessGroup(m_windowManagerPid);
+            stopProcessGroup(m_serverPid);
+            throw;
+        }
+    }
 }
 
 VirtualDisplay::~VirtualDisplay()
