@@ -17,22 +17,27 @@ tool=$root/build/bench/conversion/zentak_convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Best wall-clock time in milliseconds of $runs runs of the command; a run
-# that fails stops the benchmark with the command's own message.
-best_ms() {
-    local best="" start end ms
+# Runs the named commands (shell functions) in turn, $runs rounds, and keeps
+# each one's best wall-clock time in milliseconds in best[name]. Taking turns
+# lets a busy moment of the machine fall on all programs alike. A run that
+# fails stops the benchmark with the command's own message.
+declare -A best
+race() {
+    local name start end ms
+    for name in "$@"; do best[$name]=""; done
     for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        if ! "$@" >/dev/null 2>"$work/errors"; then
-            echo "failed: $*" >&2
-            cat "$work/errors" >&2
-            exit 1
-        fi
-        end=$(date +%s%N)
-        ms=$(((end - start) / 1000000))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+        for name in "$@"; do
+            start=$(date +%s%N)
+            if ! "$name" >/dev/null 2>"$work/errors"; then
+                echo "failed: $name" >&2
+                cat "$work/errors" >&2
+                exit 1
+            fi
+            end=$(date +%s%N)
+            ms=$(((end - start) / 1000000))
+            if [ -z "${best[$name]}" ] || [ "$ms" -lt "${best[$name]}" ]; then best[$name]=$ms; fi
+        done
     done
-    echo "$best"
 }
 
 psnr() { /usr/bin/python3 "$root/bench/psnr.py" "$@"; }
@@ -63,32 +68,36 @@ for shot in "${shots[@]}"; do
     convert-im6.q16 "$shot" -alpha off -type TrueColor BMP3:"$src"
     size=$(identify-im6.q16 -format '%wx%h' "$src")
     echo
-    echo "== $name ($size, 24-bit source), best of $runs runs, whole process, times in ms"
+    echo "== $name ($size, 24-bit source), best of $runs runs taken in turns, whole process, times in ms"
     printf "%-5s  %-12s  %8s  %8s  %8s  %7s  %8s  %9s  %s\n" depth peer ours peer speed-up target "our PSNR" "peer PSNR" result
 
-    ours8=$(best_ms "$tool" "$src" "$work/ours8.bmp" 8)
-    im8=$(best_ms convert-im6.q16 "$src" -dither None -colors 256 -compress None BMP3:"$work/im8.bmp")
-    pq8=$(best_ms pngquant --nofs --force --output "$work/pq8.png" 256 -- "$shot")
+    ours8() { "$tool" "$src" "$work/ours8.bmp" 8; }
+    im8() { convert-im6.q16 "$src" -dither None -colors 256 -compress None BMP3:"$work/im8.bmp"; }
+    pq8() { pngquant --nofs --force --output "$work/pq8.png" 256 -- "$shot"; }
+    race ours8 im8 pq8
     read -r p_ours8 p_im8 p_pq8 < <(psnr "$src" "$work/ours8.bmp" "$work/im8.bmp" "$work/pq8.png" | paste -sd ' ')
-    row 8 ImageMagick "$ours8" "$im8" 5 "$p_ours8" "$p_im8"
-    row 8 pngquant "$ours8" "$pq8" 0 "$p_ours8" "$p_pq8"
+    row 8 ImageMagick "${best[ours8]}" "${best[im8]}" 5 "$p_ours8" "$p_im8"
+    row 8 pngquant "${best[ours8]}" "${best[pq8]}" 0 "$p_ours8" "$p_pq8"
 
-    ours4=$(best_ms "$tool" "$src" "$work/ours4.bmp" 4)
-    im4=$(best_ms convert-im6.q16 "$src" -dither None -colors 16 -compress None BMP3:"$work/im4.bmp")
+    ours4() { "$tool" "$src" "$work/ours4.bmp" 4; }
+    im4() { convert-im6.q16 "$src" -dither None -colors 16 -compress None BMP3:"$work/im4.bmp"; }
+    race ours4 im4
     read -r p_ours4 p_im4 < <(psnr "$src" "$work/ours4.bmp" "$work/im4.bmp" | paste -sd ' ')
-    row 4 ImageMagick "$ours4" "$im4" 5 "$p_ours4" "$p_im4"
+    row 4 ImageMagick "${best[ours4]}" "${best[im4]}" 5 "$p_ours4" "$p_im4"
 
-    ours1=$(best_ms "$tool" "$src" "$work/ours1.bmp" 1)
-    im1=$(best_ms convert-im6.q16 "$src" -threshold 50% -type bilevel BMP3:"$work/im1.bmp")
+    ours1() { "$tool" "$src" "$work/ours1.bmp" 1; }
+    im1() { convert-im6.q16 "$src" -threshold 50% -type bilevel BMP3:"$work/im1.bmp"; }
+    race ours1 im1
     read -r p_ours1 p_im1 < <(psnr "$src" "$work/ours1.bmp" "$work/im1.bmp" | paste -sd ' ')
-    row 1 ImageMagick "$ours1" "$im1" 5 "$p_ours1" "$p_im1"
+    row 1 ImageMagick "${best[ours1]}" "${best[im1]}" 5 "$p_ours1" "$p_im1"
 
     # ImageMagick's BMP3 16-bit files declare masks they do not hold; its BMP
     # (version 4) form with RGB555 is decoded correctly by Pillow.
-    ours16=$(best_ms "$tool" "$src" "$work/ours16.bmp" 16)
-    im16=$(best_ms convert-im6.q16 "$src" -define bmp:subtype=RGB555 BMP:"$work/im16.bmp")
+    ours16() { "$tool" "$src" "$work/ours16.bmp" 16; }
+    im16() { convert-im6.q16 "$src" -define bmp:subtype=RGB555 BMP:"$work/im16.bmp"; }
+    race ours16 im16
     read -r p_ours16 p_im16 < <(psnr "$src" "$work/ours16.bmp" "$work/im16.bmp" | paste -sd ' ')
-    row 16 ImageMagick "$ours16" "$im16" 3 "$p_ours16" "$p_im16"
+    row 16 ImageMagick "${best[ours16]}" "${best[im16]}" 3 "$p_ours16" "$p_im16"
 done
 echo
 echo "speed-up = peer time / our time; pngquant's row is for quality only (no speed target)."
