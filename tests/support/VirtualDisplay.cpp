@@ -9,8 +9,12 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace zentak::testing {
 namespace {
@@ -21,6 +25,9 @@ pid_t spawnShell(const std::string& command, const std::string& display, int kee
 {
     pid_t pid = fork();
     if (pid == 0) {
+        // The server and the window manager go when the test process goes,
+        // even when it is killed and runs no destructor.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         setpgid(0, 0);
         if (!display.empty())
             setenv("DISPLAY", display.c_str(), 1);
@@ -108,24 +115,74 @@ void VirtualDisplay::startServer(const Options& options)
         m_name = ":" + number;
 }
 
+namespace {
+
+bool announcesWindowManager(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+        &type, &format, &count, &remaining, &data);
+    if (data)
+        XFree(data);
+    return rc == Success && type == XA_WINDOW && count == 1;
+}
+
+bool isFramed(Display* display, Window window)
+{
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    if (children)
+        XFree(children);
+    return parent != root;
+}
+
+}  // namespace
+
 void VirtualDisplay::startWindowManager()
 {
+    Display* display = XOpenDisplay(m_name.c_str());
+    if (!display)
+        throw std::runtime_error("cannot connect to " + m_name);
     m_windowManagerPid = spawnShell("exec openbox", m_name);
-    // openbox is ready once it has announced itself on the root window.
-    // Under a fully loaded machine (the sanitizer build runs every desktop
-    // test at once) openbox can take several seconds to come up, and now and
-    // then it gives up while starting; then it is started once more.
+
+    // openbox announces itself on the root window early in its start-up, and
+    // on a loaded machine it may take seconds more before it manages a
+    // window. It is ready once it has framed a window of ours; a probe that
+    // stays unframed for a while is mapped again, since a map request that
+    // arrived during start-up can be missed. Now and then openbox gives up
+    // while starting; then it is started once more.
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
     int restarts = 0;
-    for (int i = 0; i < 1500; ++i) {
-        int status = 0;
-        std::string out = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK", m_name, &status);
-        if (status == 0 && out.find("window id") != std::string::npos)
-            return;
-        if (waitpid(m_windowManagerPid, nullptr, WNOHANG) == m_windowManagerPid && restarts++ < 3)
+    bool mapped = false;
+    bool ready = false;
+    for (int tick = 0; tick < 3000 && !ready; ++tick) {
+        if (waitpid(m_windowManagerPid, nullptr, WNOHANG) == m_windowManagerPid && restarts++ < 3) {
             m_windowManagerPid = spawnShell("exec openbox", m_name);
-        std::this_thread::sleep_for(20ms);
+            mapped = false;
+        }
+        if (announcesWindowManager(display)) {
+            if (!mapped || tick % 50 == 0) {
+                XUnmapWindow(display, probe);
+                XMapWindow(display, probe);
+                mapped = true;
+            }
+            XSync(display, False);
+            ready = isFramed(display, probe);
+        }
+        if (!ready)
+            std::this_thread::sleep_for(20ms);
     }
-    throw std::runtime_error("openbox did not start on " + m_name);
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    if (!ready)
+        throw std::runtime_error("openbox did not start on " + m_name);
 }
 
 void VirtualDisplay::makeCurrent() const
