@@ -178,8 +178,8 @@ void CaptureTracker::TakePickedWindow(Point position)
         }
         area = WindowArea(*window, m_settings.window);
     } else {
-        // The frame lies outside the area, but a window partly off the
-        // screen or a neighbour's area could still show it: it goes first.
+        // The frame lies just outside the area; erased before the grab, it
+        // is neither left on the screen nor taken by a later capture.
         InvertWindowFrame(area);
     }
     m_platform.inverter.flush();
