@@ -131,16 +131,32 @@ bool announcesWindowManager(Display* display)
     return rc == Success && type == XA_WINDOW && count == 1;
 }
 
-bool isFramed(Display* display, Window window)
+Window parentOf(Display* display, Window window)
 {
     Window root = None, parent = None;
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return false;
+        return None;
     if (children)
         XFree(children);
-    return parent != root;
+    return parent == root ? None : parent;
+}
+
+bool isFramed(Display* display, Window window)
+{
+    return parentOf(display, window) != None;
+}
+
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+bool windowExists(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0;
 }
 
 }  // namespace
@@ -179,7 +195,18 @@ void VirtualDisplay::startWindowManager()
         if (!ready)
             std::this_thread::sleep_for(20ms);
     }
+    // Requests that reach openbox while it is still letting go of the probe
+    // get wrong answers (frame extents of zero), so wait until its frame is
+    // gone as well.
+    const Window frame = ready ? parentOf(display, probe) : None;
     XDestroyWindow(display, probe);
+    XSync(display, False);
+    if (frame != None) {
+        const auto previous = XSetErrorHandler(ignoreErrors);
+        for (int tick = 0; tick < 500 && windowExists(display, frame); ++tick)
+            std::this_thread::sleep_for(10ms);
+        XSetErrorHandler(previous);
+    }
     XCloseDisplay(display);
     if (!ready)
         throw std::runtime_error("openbox did not start on " + m_name);
