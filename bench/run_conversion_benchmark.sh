@@ -19,14 +19,19 @@ trap 'rm -rf "$work"' EXIT
 
 # Runs the named commands (shell functions) in turn, $runs rounds, and keeps
 # each one's best wall-clock time in milliseconds in best[name]. Taking turns
-# lets a busy moment of the machine fall on all programs alike. A run that
-# fails stops the benchmark with the command's own message.
+# lets a busy moment of the machine fall on all programs alike, and the order
+# turns by one each round, so that each program also runs after each other
+# one: how fast a program starts depends on what ran before it (on this kind
+# of virtual machine, memory that a program freed a second or two earlier has
+# gone back to the host, and touching it again is slow). A run that fails
+# stops the benchmark with the command's own message.
 declare -A best
 race() {
-    local name start end ms
-    for name in "$@"; do best[$name]=""; done
+    local names=("$@") name start end ms k
+    for name in "${names[@]}"; do best[$name]=""; done
     for ((i = 0; i < runs; i++)); do
-        for name in "$@"; do
+        for ((k = 0; k < ${#names[@]}; k++)); do
+            name=${names[$(((i + k) % ${#names[@]}))]}
             start=$(date +%s%N)
             if ! "$name" >/dev/null 2>"$work/errors"; then
                 echo "failed: $name" >&2
