@@ -1,6 +1,7 @@
 // Reading the device bitmap again: at 1, 4 or 8 bits through colour
 // reduction, or at its own depth.
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "image/BlockLock.h"
@@ -78,7 +79,13 @@ MemoryBlock CDibImage::ReadBitmapBits(
         std::uint8_t* start = lock.bytes();
         BitmapInfoHeader::ForPicture(width, height, depth, *imageBytes).Store(start);
         PaletteColor table[256] = {};
-        ReduceColors(source, depth, palette, table, PixelData(start), *stride);
+        // Fitting a palette needs working memory of its own; running out of
+        // it fails this road like any other lack of memory, with none.
+        try {
+            ReduceColors(source, depth, palette, table, PixelData(start), *stride);
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
         std::uint8_t* entry = start + BitmapInfoHeader::kBytes;
         for (std::uint16_t i = 0; i < dib_layout::ColorCount(depth); ++i, entry += 4) {
             entry[0] = table[i].blue;
