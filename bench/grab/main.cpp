@@ -3,9 +3,10 @@
 //   floor   XShmGetImage of the root window into a shared-memory segment kept
 //           between grabs, then the rows copied bottom row first into a
 //           buffer laid out as the packed DIB;
-//   zentak  X11ScreenGrabber::grab into a device bitmap kept between grabs,
-//           then CDibImage::LoadFromBitmap, which makes a new packed DIB each
-//           time, as every capture of the program does.
+//   zentak  what every capture of the program does: X11ScreenGrabber::grab
+//           into a new device bitmap while the previous picture is still
+//           held, which then replaces it, then the previous packed DIB freed
+//           and CDibImage::LoadFromBitmap on a new record.
 // The two are interleaved so that both see the same machine. With --paint the
 // tool first covers the root window with a picture (gradients and blocks).
 // Prints "floor_ms=<median> zentak_ms=<median>" and a line per variant with
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,8 +141,8 @@ int main(int argc, char** argv)
 
     FloorGrab floor(connection, width, height);
     zentak::platform::x11::X11ScreenGrabber grabber(connection);
-    zentak::image::DeviceBitmap bitmap;
-    zentak::image::CDibImage dib;
+    std::unique_ptr<zentak::image::DeviceBitmap> bitmap;
+    std::unique_ptr<zentak::image::CDibImage> dib;
     zentak::image::ScreenPalette palette;
     const zentak::platform::Rect screen { 0, 0, width, height };
 
@@ -151,9 +153,15 @@ int main(int argc, char** argv)
         floor.grab();
         const double floorMs = millisecondsSince(start);
         start = Clock::now();
-        ok = grabber.grab(screen, bitmap);
+        // As the view's grab and the document's UpdateImage do it.
+        auto fresh = std::make_unique<zentak::image::DeviceBitmap>();
+        ok = grabber.grab(screen, *fresh);
+        bitmap = std::move(fresh);
         const double grabMs = millisecondsSince(start);
-        ok = ok && dib.LoadFromBitmap(bitmap, palette);
+        if (dib)
+            dib->FreeDib();
+        dib = std::make_unique<zentak::image::CDibImage>();
+        ok = ok && dib->LoadFromBitmap(*bitmap, palette);
         const double zentakMs = millisecondsSince(start);
         if (i >= 2) { // the first rounds fault in the segments and buffers
             floorTimes.push_back(floorMs);
@@ -168,7 +176,7 @@ int main(int argc, char** argv)
     }
     std::printf("floor_ms=%.2f zentak_ms=%.2f\n", median(floorTimes), median(zentakTimes));
     std::printf("  %dx%d depth %d, %d grabs each, DIB %u bits\n", width, height,
-        DefaultDepth(connection.display(), connection.screen()), iterations, dib.m_nBitCount);
+        DefaultDepth(connection.display(), connection.screen()), iterations, dib->m_nBitCount);
     std::printf(
         "  floor  (XShmGetImage + bottom-up copy): median %6.2f ms (XShmGetImage %.2f), best %.2f ms\n",
         median(floorTimes), median(floorServerTimes),

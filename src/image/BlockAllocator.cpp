@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 
@@ -43,12 +44,18 @@ namespace {
         return aligned;
     }
 
+    // A capture frees the previous picture's block right before it makes the
+    // new one, mostly of the same size. The mapping of the block freed last
+    // is therefore kept for the next large block of its size, whose pages are
+    // then already there: no page faults, no zeroing by the kernel. One
+    // mapping at most is kept, and one of another size is given back as soon
+    // as a large block is asked for.
     class HeapBlockAllocator final : public BlockAllocator {
     public:
         void* Allocate(std::size_t bytes, bool zeroed) noexcept override
         {
             if (bytes >= kLargeBlock)
-                return MapLarge(bytes);
+                return AllocateLarge(bytes, zeroed);
             void* storage = ::operator new(bytes, kBlockAlignment, std::nothrow);
             if (storage && zeroed)
                 std::memset(storage, 0, bytes);
@@ -57,11 +64,50 @@ namespace {
 
         void Release(void* storage, std::size_t bytes) noexcept override
         {
-            if (bytes >= kLargeBlock)
-                ::munmap(storage, MappedSize(bytes));
-            else
+            if (bytes < kLargeBlock) {
                 ::operator delete(storage, kBlockAlignment);
+                return;
+            }
+            void* previous = nullptr;
+            std::size_t previousSize = 0;
+            {
+                std::lock_guard lock(m_mutex);
+                previous = m_kept;
+                previousSize = m_keptSize;
+                m_kept = storage;
+                m_keptSize = MappedSize(bytes);
+            }
+            if (previous)
+                ::munmap(previous, previousSize);
         }
+
+    private:
+        void* AllocateLarge(std::size_t bytes, bool zeroed) noexcept
+        {
+            if (bytes > std::numeric_limits<std::size_t>::max() / 2)
+                return nullptr;
+            void* kept = nullptr;
+            std::size_t keptSize = 0;
+            {
+                std::lock_guard lock(m_mutex);
+                std::swap(kept, m_kept);
+                std::swap(keptSize, m_keptSize);
+            }
+            if (kept && keptSize == MappedSize(bytes)) {
+                // The old picture's pixels must not show through a block
+                // promised to start zeroed.
+                if (zeroed)
+                    std::memset(kept, 0, bytes);
+                return kept;
+            }
+            if (kept)
+                ::munmap(kept, keptSize);
+            return MapLarge(bytes);
+        }
+
+        std::mutex m_mutex;
+        void* m_kept = nullptr;
+        std::size_t m_keptSize = 0;
     };
 
     HeapBlockAllocator g_heapAllocator;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 #include "image/BlockLock.h"
@@ -108,6 +109,39 @@ namespace {
         EXPECT_EQ(BlockLock(block).bytes()[0], 1);
         ASSERT_TRUE(block.Resize(large, BlockFill::Uninitialised));
         EXPECT_EQ(BlockLock(block).bytes()[0], 1);
+    }
+
+    TEST(MemoryBlock, ALargeBlockMadeAfterAnotherWasFreedStartsZeroWhenAskedTo)
+    {
+        // The storage of a freed large block may serve the next one of its
+        // size: what the old block held must not show through.
+        const std::size_t large = (std::size_t { 5 } << 20) + 3;
+        for (int round = 0; round < 3; ++round) {
+            MemoryBlock dirty = MemoryBlock::Allocate(large, BlockFill::Uninitialised);
+            ASSERT_TRUE(dirty);
+            {
+                BlockLock lock(dirty);
+                std::memset(lock.bytes(), 0xab, large);
+            }
+            dirty.Free();
+            MemoryBlock block = MemoryBlock::Allocate(large, BlockFill::Zeroed);
+            ASSERT_TRUE(block);
+            BlockLock lock(block);
+            for (std::size_t i = 0; i < block.Size(); ++i)
+                ASSERT_EQ(lock.bytes()[i], 0) << "byte " << i << " in round " << round;
+        }
+        // Uninitialised, the bytes past the request are still zero.
+        MemoryBlock dirty = MemoryBlock::Allocate(large + 1, BlockFill::Uninitialised);
+        {
+            BlockLock lock(dirty);
+            std::memset(lock.bytes(), 0xab, dirty.Size());
+        }
+        dirty.Free();
+        MemoryBlock block = MemoryBlock::Allocate(large, BlockFill::Uninitialised);
+        ASSERT_TRUE(block);
+        BlockLock lock(block);
+        for (std::size_t i = large; i < block.Size(); ++i)
+            ASSERT_EQ(lock.bytes()[i], 0) << i;
     }
 
     TEST(MemoryBlock, ResizeFailsAndKeepsTheBlockWhenLockedOrOutOfMemory)
