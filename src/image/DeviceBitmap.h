@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/PixelBuffer.h"
+
 namespace zentak::image {
 
 // The order of bytes within a pixel unit (and of pixels within a byte for
@@ -31,7 +33,7 @@ struct DeviceBitmap {
     std::uint32_t blueMask = 0;
     ByteOrder byteOrder = ByteOrder::LsbFirst;
     ByteOrder bitOrder = ByteOrder::LsbFirst;  // pixels within a byte, depths below 8
-    std::vector<std::uint8_t> pixels;
+    PixelBuffer pixels;
     // The screen's colour map at the moment of the grab, on a screen that has
     // one (at most 256 entries); empty on a direct-colour screen.
     std::vector<PaletteColor> colormap;

@@ -4,9 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
-
 #include <X11/Xutil.h>
 
 #include "platform/x11/X11ErrorTrap.h"
@@ -33,7 +30,10 @@ namespace {
     void copyPixels(const XImage& image, image::DeviceBitmap& bitmap)
     {
         const std::size_t bytes = static_cast<std::size_t>(image.bytes_per_line) * image.height;
-        // resize() keeps the storage of a bitmap that is grabbed into again.
+        // resize() keeps the storage of a bitmap that is grabbed into again;
+        // lent memory need not be copied first.
+        if (bitmap.pixels.IsLent())
+            bitmap.pixels.clear();
         bitmap.pixels.resize(bytes);
         std::memcpy(bitmap.pixels.data(), image.data, bytes);
     }
@@ -48,14 +48,15 @@ X11ScreenGrabber::X11ScreenGrabber(X11Connection& connection, Transfer transfer)
     , m_colormap(DefaultColormap(m_display, connection.screen()))
     , m_sharedMemoryUsable(transfer == Transfer::SharedMemoryWhereAvailable && XShmQueryExtension(m_display))
 {
-    m_segment.shmid = -1;
-    m_segment.shmaddr = nullptr;
+    m_headerSegment.shmid = -1;
 }
 
 X11ScreenGrabber::~X11ScreenGrabber()
 {
     releaseImageHeader();
-    releaseSegment();
+    // Pictures may still show a segment; only the server lets go of it here.
+    for (const auto& segment : m_segments)
+        segment->detach();
 }
 
 bool X11ScreenGrabber::grab(const Rect& area, image::DeviceBitmap& bitmap)
@@ -84,26 +85,32 @@ bool X11ScreenGrabber::grab(const Rect& area, image::DeviceBitmap& bitmap)
 
 bool X11ScreenGrabber::grabShared(const Rect& area, image::DeviceBitmap& bitmap)
 {
+    // The bitmap's old pixels are replaced anyway; a segment it shows is free.
+    if (bitmap.pixels.IsLent())
+        bitmap.pixels.clear();
     const int width = area.width();
     const int height = area.height();
     if (!m_sharedImage || m_sharedImage->width != width || m_sharedImage->height != height) {
         releaseImageHeader();
         m_sharedImage = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr,
-            &m_segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+            &m_headerSegment, static_cast<unsigned>(width), static_cast<unsigned>(height));
         if (!m_sharedImage)
             return false;
     }
     const std::size_t bytes = static_cast<std::size_t>(m_sharedImage->bytes_per_line) * height;
-    if (!ensureSegment(bytes))
+    std::shared_ptr<X11SharedSegment> segment = freeSegment(bytes);
+    if (!segment)
         return false;
-    m_sharedImage->data = m_segment.shmaddr;
+    m_sharedImage->data = reinterpret_cast<char*>(segment->data());
+    m_sharedImage->obdata = reinterpret_cast<char*>(segment->info());
 
     X11ErrorTrap trap(m_display);
     const Status ok = XShmGetImage(m_display, m_root, m_sharedImage, area.left, area.top, AllPlanes);
     if (!ok || trap.failed())
         return false;
     describeFormat(*m_sharedImage, bitmap);
-    copyPixels(*m_sharedImage, bitmap);
+    std::uint8_t* pixels = segment->data();
+    bitmap.pixels.Lend(std::move(segment), pixels, bytes);
     return true;
 }
 
@@ -123,41 +130,35 @@ bool X11ScreenGrabber::grabPlain(const Rect& area, image::DeviceBitmap& bitmap)
     return true;
 }
 
-bool X11ScreenGrabber::ensureSegment(std::size_t bytes)
+std::shared_ptr<X11SharedSegment> X11ScreenGrabber::freeSegment(std::size_t bytes)
 {
-    if (m_segmentSize >= bytes)
-        return true;
-    releaseSegment();
-    m_segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (m_segment.shmid < 0) {
-        m_sharedMemoryUsable = false;
-        return false;
-    }
-    void* address = shmat(m_segment.shmid, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(m_segment.shmid, IPC_RMID, nullptr);
-        m_segment.shmid = -1;
-        m_sharedMemoryUsable = false;
-        return false;
-    }
-    m_segment.shmaddr = static_cast<char*>(address);
-    m_segment.readOnly = False;
+    // A segment is free when no picture shows it any more: ours is then the
+    // only owner.
+    const auto isFree = [](const std::shared_ptr<X11SharedSegment>& segment) { return segment.use_count() == 1; };
+    for (const auto& segment : m_segments)
+        if (isFree(segment) && segment->size() >= bytes)
+            return segment;
 
-    X11ErrorTrap trap(m_display);
-    const bool attached = XShmAttach(m_display, &m_segment) && !trap.failed();
-    // Marked for removal at once: the kernel frees it when both sides have
-    // detached, even if this process dies without cleaning up.
-    shmctl(m_segment.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-        // A server on another machine cannot see our memory; it stays so.
-        shmdt(m_segment.shmaddr);
-        m_segment.shmaddr = nullptr;
-        m_segment.shmid = -1;
-        m_sharedMemoryUsable = false;
-        return false;
+    // None fits: free ones too small go, and so does the oldest once two
+    // pictures still show theirs (the pictures keep the memory; only the
+    // server forgets it).
+    std::erase_if(m_segments, [&](const std::shared_ptr<X11SharedSegment>& segment) {
+        if (!isFree(segment))
+            return false;
+        segment->detach();
+        return true;
+    });
+    if (m_segments.size() >= 2) {
+        m_segments.front()->detach();
+        m_segments.erase(m_segments.begin());
     }
-    m_segmentSize = bytes;
-    return true;
+    std::shared_ptr<X11SharedSegment> segment = X11SharedSegment::create(m_display, bytes);
+    if (!segment) {
+        m_sharedMemoryUsable = false;
+        return nullptr;
+    }
+    m_segments.push_back(segment);
+    return segment;
 }
 
 void X11ScreenGrabber::releaseImageHeader()
@@ -167,19 +168,6 @@ void X11ScreenGrabber::releaseImageHeader()
         XDestroyImage(m_sharedImage);
         m_sharedImage = nullptr;
     }
-}
-
-void X11ScreenGrabber::releaseSegment()
-{
-    if (m_segmentSize > 0) {
-        X11ErrorTrap trap(m_display);
-        XShmDetach(m_display, &m_segment);
-        trap.failed();
-        shmdt(m_segment.shmaddr);
-    }
-    m_segment.shmaddr = nullptr;
-    m_segment.shmid = -1;
-    m_segmentSize = 0;
 }
 
 void X11ScreenGrabber::describeFormat(const XImage& image, image::DeviceBitmap& bitmap) const
