@@ -5,7 +5,10 @@
 
 namespace zentak::image {
 
-PixelBuffer::PixelBuffer(const PixelBuffer& other) : m_own(other.begin(), other.end()) {}
+PixelBuffer::PixelBuffer(const PixelBuffer& other)
+    : m_own(other.begin(), other.end())
+{
+}
 
 PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other)
 {

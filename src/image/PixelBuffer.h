@@ -18,7 +18,10 @@ namespace zentak::image {
 class PixelBuffer {
 public:
     PixelBuffer() = default;
-    PixelBuffer(std::initializer_list<std::uint8_t> bytes) : m_own(bytes) {}
+    PixelBuffer(std::initializer_list<std::uint8_t> bytes)
+        : m_own(bytes)
+    {
+    }
     PixelBuffer(const PixelBuffer& other);
     PixelBuffer& operator=(const PixelBuffer& other);
     PixelBuffer(PixelBuffer&& other) noexcept;

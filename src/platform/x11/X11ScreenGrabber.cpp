@@ -134,7 +134,8 @@ std::shared_ptr<X11SharedSegment> X11ScreenGrabber::freeSegment(std::size_t byte
 {
     // A segment is free when no picture shows it any more: ours is then the
     // only owner.
-    const auto isFree = [](const std::shared_ptr<X11SharedSegment>& segment) { return segment.use_count() == 1; };
+    const auto isFree
+        = [](const std::shared_ptr<X11SharedSegment>& segment) { return segment.use_count() == 1; };
     for (const auto& segment : m_segments)
         if (isFree(segment) && segment->size() >= bytes)
             return segment;

@@ -53,7 +53,7 @@ private:
     // At most two: a picture may hold one while the next grab fills the other.
     std::vector<std::shared_ptr<X11SharedSegment>> m_segments;
     XShmSegmentInfo m_headerSegment {}; // what the image header is made with
-    XImage* m_sharedImage = nullptr;    // header over a segment, remade when the size changes
+    XImage* m_sharedImage = nullptr; // header over a segment, remade when the size changes
 };
 
 } // namespace zentak::platform::x11

@@ -1,7 +1,9 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/x11/X11ScreenGrabber.h"
 
@@ -181,6 +183,58 @@ namespace {
             EXPECT_EQ(bitmap.width, area.width());
             EXPECT_TRUE(screen.showsPattern(bitmap, { area.left, area.top }));
         }
+    }
+
+    TEST(X11ScreenGrabber, PicturesStillHeldKeepTheirPixelsThroughLaterGrabsAndTheGrabbersEnd)
+    {
+        // The program grabs the next picture while the document still holds
+        // the previous one, and drops that one afterwards. Some pictures here
+        // are kept longer (as copies or themselves), so that more are held
+        // than the grabber keeps segments for.
+        PatternScreen screen(24);
+        struct Step {
+            Rect area;
+            enum { Drop, KeepCopy, KeepItself } afterwards;
+        };
+        const Step steps[] = {
+            { { 0, 0, 200, 100 }, Step::Drop },
+            { { 7, 9, 207, 109 }, Step::KeepItself },
+            { { 30, 40, 230, 140 }, Step::KeepCopy },
+            { { 1, 2, 201, 102 }, Step::KeepItself },
+            { { 0, 0, 320, 240 }, Step::Drop },
+            { { 100, 100, 300, 200 }, Step::KeepItself },
+        };
+        struct Held {
+            std::unique_ptr<image::DeviceBitmap> bitmap;
+            Point origin;
+        };
+        std::vector<Held> held;
+        {
+            X11ScreenGrabber grabber(screen.connection());
+            std::unique_ptr<image::DeviceBitmap> document;
+            Point documentOrigin;
+            for (const Step& step : steps) {
+                auto next = std::make_unique<image::DeviceBitmap>();
+                ASSERT_TRUE(grabber.grab(step.area, *next));
+                EXPECT_TRUE(grabber.lastGrabUsedSharedMemory());
+                EXPECT_TRUE(screen.showsPattern(*next, { step.area.left, step.area.top }));
+                if (document) {
+                    EXPECT_TRUE(screen.showsPattern(*document, documentOrigin))
+                        << "previous picture overwritten";
+                }
+                for (const Held& h : held)
+                    EXPECT_TRUE(screen.showsPattern(*h.bitmap, h.origin)) << "held picture overwritten";
+                document = std::move(next);
+                documentOrigin = { step.area.left, step.area.top };
+                if (step.afterwards == Step::KeepCopy)
+                    held.push_back({ std::make_unique<image::DeviceBitmap>(*document), documentOrigin });
+                else if (step.afterwards == Step::KeepItself)
+                    held.push_back({ std::move(document), documentOrigin });
+            }
+        }
+        ASSERT_EQ(held.size(), 4u);
+        for (const Held& h : held)
+            EXPECT_TRUE(screen.showsPattern(*h.bitmap, h.origin)) << "picture lost with the grabber";
     }
 
     TEST(X11ScreenGrabber, FallsBackToPlainRequestsWhenTheServerHasNoSharedMemory)
