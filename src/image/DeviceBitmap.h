@@ -22,6 +22,8 @@ struct PaletteColor {
 // own depth and pixel format, rows top first, each row `bytesPerLine` long.
 // Palette screens (depth 1, 4 or 8) deliver indices into the screen's colour
 // map; direct-colour screens deliver pixels described by the three masks.
+// The pixels may be memory lent by the grabber (see PixelBuffer); a copy of
+// the bitmap always has pixels of its own.
 struct DeviceBitmap {
     std::int32_t width = 0;
     std::int32_t height = 0;
