@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/ChannelScaling.h"
+#include "image/PixelWords.h"
 
 namespace zentak::image {
 namespace {
@@ -50,23 +51,6 @@ namespace {
         }
         return channel;
     }
-
-    inline std::uint16_t Load16(const std::uint8_t* p)
-    {
-        std::uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    }
-
-    inline std::uint32_t Load32(const std::uint8_t* p)
-    {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-
-    inline void Store16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
-    inline void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
     // One pixel unit of `Bytes` bytes in the screen's byte order.
     template <int Bytes, bool MsbFirst> inline std::uint32_t LoadUnit(const std::uint8_t* p)

@@ -5,28 +5,12 @@
 #include <cstring>
 
 #include "image/ChannelScaling.h"
+#include "image/PixelWords.h"
 
 namespace zentak::image {
 namespace {
 
     static_assert(std::endian::native == std::endian::little, "DIB pixels are read as little-endian words");
-
-    inline std::uint16_t Load16(const std::uint8_t* p)
-    {
-        std::uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    }
-
-    inline std::uint32_t Load32(const std::uint8_t* p)
-    {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-
-    inline void Store16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
-    inline void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
     inline std::uint32_t Load24(const std::uint8_t* p)
     {
