@@ -34,17 +34,10 @@ namespace {
 
         // A colour of our own in a free cell, so the table is not just the
         // server's default cube.
-        const Colormap colormap = DefaultColormap(display, connection.screen());
-        unsigned long planes[1];
-        unsigned long cell = 0;
-        ASSERT_TRUE(XAllocColorCells(display, colormap, False, planes, 0, &cell, 1));
-        XColor color {};
-        color.pixel = cell;
-        color.red = 0x2000;
-        color.green = 0x9000;
-        color.blue = 0xf000;
-        color.flags = DoRed | DoGreen | DoBlue;
-        XStoreColor(display, colormap, &color);
+        const auto stored
+            = testing::storeColourInFreeCell(display, connection.screen(), 0x2000, 0x9000, 0xf000);
+        ASSERT_TRUE(stored);
+        const unsigned long cell = *stored;
 
         // Diagonal bands of three indices: our cell, white (1) and black (0).
         const auto indexAt = [cell](int x, int y) -> std::uint32_t {

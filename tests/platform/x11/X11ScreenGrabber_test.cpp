@@ -252,17 +252,10 @@ namespace {
         VirtualDisplay server(screenOf(8));
         X11Connection connection(server.name());
         Display* display = connection.display();
-        const Colormap colormap = DefaultColormap(display, connection.screen());
-        unsigned long planes[1];
-        unsigned long cell = 0;
-        ASSERT_TRUE(XAllocColorCells(display, colormap, False, planes, 0, &cell, 1));
-        XColor color {};
-        color.pixel = cell;
-        color.red = 0x1234;
-        color.green = 0xabcd;
-        color.blue = 0x8000;
-        color.flags = DoRed | DoGreen | DoBlue;
-        XStoreColor(display, colormap, &color);
+        const auto stored
+            = testing::storeColourInFreeCell(display, connection.screen(), 0x1234, 0xabcd, 0x8000);
+        ASSERT_TRUE(stored);
+        const unsigned long cell = *stored;
         PatternWindow window(
             display, 0, 0, 64, 64, [cell](int, int) { return static_cast<std::uint32_t>(cell); });
 
@@ -277,8 +270,11 @@ namespace {
         EXPECT_EQ(bitmap.colormap[1], (image::PaletteColor { 255, 255, 255 }));
 
         // The snapshot is of the moment of the grab.
-        color.red = 0xffff;
-        XStoreColor(display, colormap, &color);
+        XColor brighter {};
+        brighter.pixel = cell;
+        brighter.red = 0xffff;
+        brighter.flags = DoRed;
+        XStoreColor(display, DefaultColormap(display, connection.screen()), &brighter);
         ASSERT_TRUE(grabber.grab(Rect { 0, 0, 8, 8 }, bitmap));
         EXPECT_EQ(bitmap.colormap[cell].red, 255);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -46,6 +47,25 @@ inline std::uint32_t patternPixel(int x, int y, int depth)
 {
     const std::uint32_t ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
     return ((ux * 0x9E3779B1u) ^ (uy * 0x85EBCA77u) ^ (ux * uy * 0x27d4eb2du)) & depthMask(depth);
+}
+
+// Takes a free cell of the default colour map of a palette screen and gives
+// it the colour (16 bits a channel); the cell's index, or none.
+inline std::optional<unsigned long> storeColourInFreeCell(
+    Display* display, int screen, unsigned short red, unsigned short green, unsigned short blue)
+{
+    unsigned long planes[1];
+    unsigned long cell = 0;
+    if (!XAllocColorCells(display, DefaultColormap(display, screen), False, planes, 0, &cell, 1))
+        return std::nullopt;
+    XColor color {};
+    color.pixel = cell;
+    color.red = red;
+    color.green = green;
+    color.blue = blue;
+    color.flags = DoRed | DoGreen | DoBlue;
+    XStoreColor(display, DefaultColormap(display, screen), &color);
+    return cell;
 }
 
 inline bool isViewable(Display* display, Window window)
