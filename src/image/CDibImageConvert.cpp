@@ -4,6 +4,7 @@
 #include "image/DibLayout.h"
 #include "image/DibRowConverter.h"
 #include "image/PackedDibView.h"
+#include "image/RowBands.h"
 
 namespace zentak::image {
 
@@ -41,9 +42,14 @@ MemoryBlock CDibImage::ConvertDirect(const MemoryBlock& source, std::uint16_t de
         std::uint8_t* rows = PixelData(targetLock.bytes());
         const std::uint32_t targetStride = *dib_layout::Stride(from->width(), depth);
         // Both blocks store the bottom row first, so rows pair up in order.
-        for (std::int32_t y = 0; y < from->height(); ++y)
-            converter->Convert(from->pixels + static_cast<std::size_t>(y) * from->stride,
-                rows + static_cast<std::size_t>(y) * targetStride);
+        // Each row depends on its source row alone, so bands of rows are
+        // converted on threads side by side with the same result.
+        const RowBands bands(from->height(), static_cast<std::size_t>(from->width()));
+        bands.Run([&](unsigned, std::int32_t begin, std::int32_t end) {
+            for (std::int32_t y = begin; y < end; ++y)
+                converter->Convert(from->pixels + static_cast<std::size_t>(y) * from->stride,
+                    rows + static_cast<std::size_t>(y) * targetStride);
+        });
     }
     return target;
 }

@@ -1,6 +1,9 @@
 #include "image/ColorHistogram.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "image/ParallelBands.h"
 #include "image/RowBands.h"
@@ -110,6 +113,20 @@ namespace {
         }
     }
 
+    // Asks for the whole 2 MB pages within [data, data + bytes) to be backed
+    // by huge pages before they are first touched: a fresh table is then
+    // mapped in a few faults instead of one per 4 KB page. Only a hint; the
+    // contents are the same either way.
+    void AskForHugePages(void* data, std::size_t bytes)
+    {
+        constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+        const auto start = reinterpret_cast<std::uintptr_t>(data);
+        const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+        if (end > begin)
+            ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+
     RowBands BandsOf(const RgbImage& source, std::size_t minBandPixels = RowBands::kMinBandPixels)
     {
         return RowBands(
@@ -194,10 +211,15 @@ void ColorHistogram::CountCells(const RgbImage& source)
     // Each band has a table of all cells (4 MB) to clear and add up, worth
     // it only for a million pixels or more.
     const RowBands bands = BandsOf(source, std::size_t(1) << 20);
-    std::vector<std::vector<BandCell>> bandCells(bands.Count());
+    // The bands' tables lie in one allocation, which each band clears on its
+    // own thread, so that the pages are first touched side by side.
+    const std::unique_ptr<BandCell[]> tables(new BandCell[bands.Count() * kCellCount]);
+    AskForHugePages(tables.get(), bands.Count() * kCellCount * sizeof(BandCell));
+    std::vector<const BandCell*> bandCells(bands.Count());
     bands.Run([&](unsigned band, std::int32_t begin, std::int32_t end) {
-        std::vector<BandCell>& cells = bandCells[band];
-        cells.assign(kCellCount, BandCell { 0, 0, 0, 0 });
+        BandCell* cells = tables.get() + band * kCellCount;
+        std::fill(cells, cells + kCellCount, BandCell { 0, 0, 0, 0 });
+        bandCells[band] = cells;
         // Neighbouring pixels of smooth colour mostly share a cell, so the
         // sums of a run of pixels in one cell are kept in registers and the
         // table is touched once a run.
@@ -233,7 +255,7 @@ void ColorHistogram::CountCells(const RgbImage& source)
         const std::size_t end = BandBegin(kCellCount, ranges, range + 1);
         for (std::size_t c = BandBegin(kCellCount, ranges, range); c < end; ++c) {
             Cell sum;
-            for (const std::vector<BandCell>& cells : bandCells) {
+            for (const BandCell* cells : bandCells) {
                 const BandCell& from = cells[c];
                 sum.count += from.count;
                 sum.red += from.red;
