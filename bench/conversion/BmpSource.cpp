@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -66,6 +67,23 @@ namespace {
                 reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // a hint; failure is harmless
     }
 
+    // `bytes` of fresh memory, aligned to 2 MB so that all of it can be backed
+    // by huge pages, unmapped when the last owner lets go.
+    std::shared_ptr<std::uint8_t> MapPixelMemory(std::size_t bytes)
+    {
+        constexpr std::size_t kHugePage = std::size_t(2) << 20;
+        const std::size_t mappedBytes = bytes + kHugePage;
+        void* mapped = ::mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::runtime_error("no memory for the pixels");
+        const std::uintptr_t aligned
+            = (reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+        auto* data = reinterpret_cast<std::uint8_t*>(aligned);
+        AskForHugePages(data, bytes);
+        return std::shared_ptr<std::uint8_t>(
+            data, [mapped, mappedBytes](std::uint8_t*) { ::munmap(mapped, mappedBytes); });
+    }
+
 } // namespace
 
 image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
@@ -96,13 +114,13 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
     bitmap.redMask = 0xff0000;
     bitmap.greenMask = 0xff00;
     bitmap.blueMask = 0xff;
-    // A screen grab hands over its pixels at memory speed (a shared memory
-    // segment); so that reading the file stands in for it cheaply, the
-    // pixel buffer is backed by 2 MB pages before it is first touched.
+    // A screen grab lends the bitmap the shared memory segment the server
+    // wrote into. The file's pixels likewise go into a mapping of their own
+    // that the bitmap borrows: it comes zeroed from the kernel (no pass over
+    // it before the rows are unpacked), and it is backed by 2 MB pages before
+    // the unpacking threads first touch it.
     const std::size_t pixelBytes = std::size_t(bitmap.bytesPerLine) * std::size_t(height);
-    bitmap.pixels.reserve(pixelBytes);
-    AskForHugePages(bitmap.pixels.data(), pixelBytes);
-    bitmap.pixels.resize(pixelBytes);
+    const std::shared_ptr<std::uint8_t> pixels = MapPixelMemory(pixelBytes);
 
     // Rows are unpacked on all processors.
     const std::size_t bytesPerPixel = bitCount / 8;
@@ -110,8 +128,8 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
         for (std::int32_t y = begin; y < end; ++y) {
             const std::uint8_t* in
                 = file.data() + offset + stride * std::size_t(bottomUp ? height - 1 - y : y);
-            auto* out = reinterpret_cast<std::uint32_t*>(
-                bitmap.pixels.data() + std::size_t(y) * bitmap.bytesPerLine);
+            auto* out
+                = reinterpret_cast<std::uint32_t*>(pixels.get() + std::size_t(y) * bitmap.bytesPerLine);
             for (std::int32_t x = 0; x < width; ++x, in += bytesPerPixel)
                 out[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
         }
@@ -124,6 +142,7 @@ image::DeviceBitmap ReadBmpAsScreen(const std::string& path)
     unpack(0, std::int32_t(std::int64_t(height) / threads));
     for (std::thread& thread : pool)
         thread.join();
+    bitmap.pixels.Lend(pixels, pixels.get(), pixelBytes);
     return bitmap;
 }
 
