@@ -6,8 +6,16 @@
 #include "image/BlockLock.h"
 #include "image/DibLayout.h"
 #include "image/LittleEndian.h"
+#include "image/ParallelBands.h"
 
 namespace zentak::image {
+
+namespace {
+
+    // Below this many bytes a part of a clone is not worth a thread of its own.
+    constexpr std::size_t kClonePartBytes = std::size_t(4) << 20;
+
+} // namespace
 
 void CDibImage::FreeDib() { m_hBlock.Free(); }
 
@@ -64,15 +72,23 @@ MemoryBlock CDibImage::CloneBlock(const MemoryBlock& block)
 {
     if (!block)
         return {};
-    MemoryBlock clone = MemoryBlock::Allocate(block.Size(), BlockFill::Zeroed);
+    // Every byte is copied below, so the clone need not be cleared first.
+    MemoryBlock clone = MemoryBlock::Allocate(block.Size(), BlockFill::Uninitialised);
     if (!clone)
         return {};
     BlockLock from(block);
     BlockLock to(clone);
     if (!from || !to)
         return {};
-    // Every byte of the source's whole size, so that bytes past the rows travel too.
-    std::memcpy(to.bytes(), from.bytes(), block.Size());
+    // Every byte of the source's whole size, so that bytes past the rows travel
+    // too; a large block is copied in parts on threads side by side.
+    const std::size_t bytes = block.Size();
+    const unsigned parts = BandCountFor(bytes, kClonePartBytes);
+    RunBands(parts, [&](unsigned part) {
+        const std::size_t begin = BandBegin(bytes, parts, part);
+        const std::size_t end = BandBegin(bytes, parts, part + 1);
+        std::memcpy(to.bytes() + begin, from.bytes() + begin, end - begin);
+    });
     to.Release();
     return clone;
 }
