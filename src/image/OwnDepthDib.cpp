@@ -4,6 +4,7 @@
 
 #include "image/BitmapInfoHeader.h"
 #include "image/DibLayout.h"
+#include "image/RowBands.h"
 
 namespace zentak::image {
 
@@ -25,8 +26,13 @@ void WriteOwnDepthDib(const DevicePixelReader& reader, const DeviceBitmap& bitma
 
     std::uint8_t* rows = table + dib_layout::ColorTableBytes(bitCount);
     const std::int32_t height = reader.height();
-    for (std::int32_t y = 0; y < height; ++y)
-        reader.ReadDibRow(y, rows + static_cast<std::size_t>(height - 1 - y) * stride, stride);
+    // Each DIB row comes from one device row alone, so bands of rows are
+    // read on threads side by side.
+    const RowBands bands(height, static_cast<std::size_t>(reader.width()));
+    bands.Run([&](unsigned, std::int32_t begin, std::int32_t end) {
+        for (std::int32_t y = begin; y < end; ++y)
+            reader.ReadDibRow(y, rows + static_cast<std::size_t>(height - 1 - y) * stride, stride);
+    });
 }
 
 } // namespace zentak::image
