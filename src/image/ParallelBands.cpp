@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -22,13 +21,16 @@ void RunBands(unsigned bandCount, const std::function<void(unsigned)>& work)
             failures[first] = std::current_exception();
         }
     };
+    // Room for every thread first: a pool that grew while threads run could
+    // throw with joinable threads in it, which ends the process.
     std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
     unsigned started = 1;
     for (; started < threads; ++started) {
         try {
             pool.emplace_back(worker, started);
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: the calling thread takes the rest
+        } catch (...) {
+            break; // no thread (or no memory for one): the calling thread takes the rest
         }
     }
     worker(0);
