@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -12,7 +13,20 @@ void RunBands(unsigned bandCount, const std::function<void(unsigned)>& work)
     if (bandCount == 0)
         return;
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, bandCount);
-    std::vector<std::exception_ptr> failures(threads);
+    // Room for every thread's result and handle first: a pool that grew
+    // while threads run could throw with joinable threads in it, which ends
+    // the process. Without that room the calling thread does all the work, so
+    // only the work itself ever throws.
+    std::vector<std::exception_ptr> failures;
+    std::vector<std::thread> pool;
+    try {
+        failures.resize(threads);
+        pool.reserve(threads - 1);
+    } catch (const std::bad_alloc&) {
+        for (unsigned band = 0; band < bandCount; ++band)
+            work(band);
+        return;
+    }
     const auto worker = [&](unsigned first) {
         try {
             for (unsigned band = first; band < bandCount; band += threads)
@@ -21,10 +35,6 @@ void RunBands(unsigned bandCount, const std::function<void(unsigned)>& work)
             failures[first] = std::current_exception();
         }
     };
-    // Room for every thread first: a pool that grew while threads run could
-    // throw with joinable threads in it, which ends the process.
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
     unsigned started = 1;
     for (; started < threads; ++started) {
         try {
