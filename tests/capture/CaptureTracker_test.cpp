@@ -5,15 +5,12 @@
 #include <optional>
 #include <variant>
 
+#include "capture/FrameWithFakes.h"
 #include "capture/RecordingGrabTarget.h"
 #include "fakes/FakeDesktopWindows.h"
-#include "fakes/FakeHelpDisplay.h"
 #include "fakes/FakePointerTracker.h"
-#include "fakes/FakePopupMenuPresenter.h"
 #include "fakes/FakeScreenInverter.h"
-#include "fakes/FakeToolBarControl.h"
 #include "fakes/FakeWaitCursor.h"
-#include "fakes/FakeWindowOperations.h"
 
 namespace zentak::capture {
 namespace {
@@ -43,7 +40,7 @@ namespace {
     // The frame and the tracker wired to fakes, as the program wires them to
     // the desktop. Everything the grab target sees at the moment of a grab is
     // kept for the test.
-    class CaptureTrackerTest : public ::testing::Test {
+    class CaptureTrackerTest : public ::testing::Test, protected FrameWithFakes {
     protected:
         CaptureTrackerTest()
         {
@@ -74,15 +71,6 @@ namespace {
             return inverter.drawings.at(i);
         }
 
-        app::CaptureSettings settings;
-        app::ScreenMetrics metrics { 1280, 1024, 1, 23 };
-        app::CommandRouter router;
-        fakes::EventLog log;
-        fakes::FakeWindowOperations window { &log };
-        fakes::FakeToolBarControl toolBar;
-        fakes::FakePopupMenuPresenter popup;
-        fakes::FakeHelpDisplay help;
-        CMainFrame frame { CMainFrame::Platform { window, toolBar, popup, help }, settings, metrics, router };
         fakes::FakePointerTracker pointer;
         fakes::FakeScreenInverter inverter;
         fakes::FakeDesktopWindows windows { &log };

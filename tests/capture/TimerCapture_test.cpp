@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/FrameWithFakes.h"
 #include "capture/RecordingGrabTarget.h"
 #include "fakes/FakeDesktopWindows.h"
-#include "fakes/FakeHelpDisplay.h"
 #include "fakes/FakeMessageBox.h"
 #include "fakes/FakePeriodicTimer.h"
-#include "fakes/FakePopupMenuPresenter.h"
-#include "fakes/FakeToolBarControl.h"
 #include "fakes/FakeWaitCursor.h"
-#include "fakes/FakeWindowOperations.h"
 
 namespace zentak::capture {
 namespace {
@@ -24,7 +21,7 @@ namespace {
 
     Grab GrabOf(const Rect& r) { return { { r.left, r.top }, { r.right, r.bottom } }; }
 
-    class TimerCaptureTest : public ::testing::Test {
+    class TimerCaptureTest : public ::testing::Test, protected FrameWithFakes {
     protected:
         TimerCaptureTest()
         {
@@ -46,15 +43,6 @@ namespace {
             return titles;
         }
 
-        app::CaptureSettings settings;
-        app::ScreenMetrics metrics { 1280, 1024, 1, 23 };
-        app::CommandRouter router;
-        fakes::EventLog log;
-        fakes::FakeWindowOperations window { &log };
-        fakes::FakeToolBarControl toolBar;
-        fakes::FakePopupMenuPresenter popup;
-        fakes::FakeHelpDisplay help;
-        CMainFrame frame { CMainFrame::Platform { window, toolBar, popup, help }, settings, metrics, router };
         fakes::FakePeriodicTimer timer;
         fakes::FakeDesktopWindows windows;
         fakes::FakeMessageBox messages { &log };
