@@ -125,6 +125,16 @@ namespace {
             return id;
         }
 
+        // The main window once the window manager has framed it; 0 when it
+        // does not come.
+        unsigned long waitForFramedMainWindow()
+        {
+            const unsigned long id = waitForMainWindow();
+            if (id == 0 || !WaitUntil([&] { return frameExtents(id).has_value(); }))
+                return 0;
+            return id;
+        }
+
         Geometry geometry(unsigned long id)
         {
             const std::string info = run("xwininfo -id " + std::to_string(id));
@@ -218,9 +228,8 @@ namespace {
     {
         writeSettings("[Base%20Settings]\ntime=7\nwindow=0\nprint=0\nforeground=0\n");
         start();
-        const unsigned long window = waitForMainWindow();
+        const unsigned long window = waitForFramedMainWindow();
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(WaitUntil([&] { return frameExtents(window).has_value(); }));
         EXPECT_FALSE(isAbove(window));
         EXPECT_EQ(m_program->terminate(), 0);
         const IniValues values = ReadIni(settingsFile());
@@ -232,9 +241,8 @@ namespace {
     TEST_F(ZentakProgramTest, PopupOpensAtTheClickAndOnShiftF10AtTheToolbarCornerPlusFive)
     {
         start();
-        const unsigned long window = waitForMainWindow();
+        const unsigned long window = waitForFramedMainWindow();
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(WaitUntil([&] { return frameExtents(window).has_value(); }));
         const Geometry client = geometry(window);
 
         const int clickX = client.x + 9, clickY = client.y + 20;
@@ -260,9 +268,8 @@ namespace {
     TEST_F(ZentakProgramTest, PopupItemsToggleStackingOncePerChoiceAndSetTheArea)
     {
         start();
-        const unsigned long window = waitForMainWindow();
+        const unsigned long window = waitForFramedMainWindow();
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(WaitUntil([&] { return frameExtents(window).has_value(); }));
         ASSERT_TRUE(isAbove(window));
 
         auto choose = [&](const std::string& mnemonic) {
@@ -323,9 +330,8 @@ namespace {
             garbage += static_cast<char>((i * 7919 + 13) % 256);
         writeSettings("[Base%20Settings\ntime=5\n" + garbage);
         start();
-        const unsigned long window = waitForMainWindow();
+        const unsigned long window = waitForFramedMainWindow();
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(WaitUntil([&] { return frameExtents(window).has_value(); }));
         EXPECT_TRUE(isAbove(window));
         EXPECT_EQ(m_program->terminate(), 0);
         const IniValues values = ReadIni(settingsFile());
@@ -353,9 +359,8 @@ namespace {
     TEST_F(ZentakProgramTest, F1OpensTheHelpAndShiftF1DoesNothing)
     {
         start();
-        const unsigned long window = waitForMainWindow();
+        const unsigned long window = waitForFramedMainWindow();
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(WaitUntil([&] { return frameExtents(window).has_value(); }));
 
         activate(window);
         run("xdotool key shift+F1");
