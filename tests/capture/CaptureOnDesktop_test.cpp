@@ -7,13 +7,10 @@
 
 #include "capture/CaptureTracker.h"
 #include "capture/DesktopEventLoop.h"
+#include "capture/FrameWithFakes.h"
 #include "capture/RecordingGrabTarget.h"
 #include "fakes/FakeDesktopWindows.h"
-#include "fakes/FakeHelpDisplay.h"
-#include "fakes/FakePopupMenuPresenter.h"
-#include "fakes/FakeToolBarControl.h"
 #include "fakes/FakeWaitCursor.h"
-#include "fakes/FakeWindowOperations.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11PointerTracker.h"
 #include "platform/x11/X11ScreenGrabber.h"
@@ -37,9 +34,10 @@ namespace {
 
     std::uint32_t Pattern(int x, int y) { return testing::patternPixel(x, y, kDepth); }
 
-    class CaptureOnDesktopTest : public ::testing::Test {
+    class CaptureOnDesktopTest : public ::testing::Test, protected FrameWithFakes {
     protected:
         CaptureOnDesktopTest()
+            : FrameWithFakes({ 640, 480, 1, 23 })
         {
             settings.window = 1;
             grabTarget.atGrab = [this] {
@@ -101,14 +99,6 @@ namespace {
         testing::PatternWindow patternWindow { connection.display(), kPatternArea.left, kPatternArea.top,
             kPatternArea.width(), kPatternArea.height(), Pattern };
 
-        app::CaptureSettings settings;
-        app::ScreenMetrics metrics { 640, 480, 1, 23 };
-        app::CommandRouter router;
-        fakes::FakeWindowOperations window;
-        fakes::FakeToolBarControl toolBar;
-        fakes::FakePopupMenuPresenter popup;
-        fakes::FakeHelpDisplay help;
-        CMainFrame frame { CMainFrame::Platform { window, toolBar, popup, help }, settings, metrics, router };
         fakes::FakeDesktopWindows windows;
         fakes::FakeWaitCursor waitCursor;
         RecordingGrabTarget grabTarget;

@@ -12,11 +12,17 @@
 
 namespace zentak::capture {
 
-// A main frame on a 1280 x 1024 screen with d 1 and a 23-pixel caption,
-// over fakes that record what the capture does to the window in `log`.
+// A main frame, by default on a 1280 x 1024 screen with d 1 and a 23-pixel
+// caption, over fakes that record what the capture does to the window in
+// `log`.
 struct FrameWithFakes {
+    explicit FrameWithFakes(app::ScreenMetrics screen = { 1280, 1024, 1, 23 })
+        : metrics(screen)
+    {
+    }
+
     app::CaptureSettings settings;
-    app::ScreenMetrics metrics { 1280, 1024, 1, 23 };
+    app::ScreenMetrics metrics;
     app::CommandRouter router;
     fakes::EventLog log;
     fakes::FakeWindowOperations window { &log };

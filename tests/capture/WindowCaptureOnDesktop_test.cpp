@@ -7,12 +7,9 @@
 
 #include "capture/CaptureTracker.h"
 #include "capture/DesktopEventLoop.h"
+#include "capture/FrameWithFakes.h"
 #include "capture/RecordingGrabTarget.h"
-#include "fakes/FakeHelpDisplay.h"
-#include "fakes/FakePopupMenuPresenter.h"
-#include "fakes/FakeToolBarControl.h"
 #include "fakes/FakeWaitCursor.h"
-#include "fakes/FakeWindowOperations.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DesktopWindows.h"
 #include "platform/x11/X11PointerTracker.h"
@@ -32,9 +29,10 @@ namespace {
     using platform::Rect;
     using Grab = RecordingGrabTarget::Grab;
 
-    class WindowCaptureOnDesktopTest : public ::testing::Test {
+    class WindowCaptureOnDesktopTest : public ::testing::Test, protected FrameWithFakes {
     protected:
         WindowCaptureOnDesktopTest()
+            : FrameWithFakes({ 640, 480, 1, 23 })
         {
             grabTarget.atGrab = [this] {
                 const Grab& grab = grabTarget.grabs.back();
@@ -70,14 +68,6 @@ namespace {
         platform::x11::X11ScreenGrabber grabber { connection };
         platform::x11::X11DesktopWindows windows { connection };
 
-        app::CaptureSettings settings;
-        app::ScreenMetrics metrics { 640, 480, 1, 23 };
-        app::CommandRouter router;
-        fakes::FakeWindowOperations window;
-        fakes::FakeToolBarControl toolBar;
-        fakes::FakePopupMenuPresenter popup;
-        fakes::FakeHelpDisplay help;
-        CMainFrame frame { CMainFrame::Platform { window, toolBar, popup, help }, settings, metrics, router };
         fakes::FakeWaitCursor waitCursor;
         RecordingGrabTarget grabTarget;
         CaptureTracker tracker { frame, { pointer, inverter, windows, waitCursor }, settings, grabTarget };
